@@ -1,0 +1,14 @@
+#pragma once
+// The program's two type faces, asked for by family list so the nearest installed
+// font (Liberation Sans on Linux) stands in with the same character height.
+
+#include <QFont>
+
+namespace talviren {
+
+// Arial with the given character height in pixels.
+QFont arialFont(int pixelSize, bool bold = false);
+// MS Sans Serif with the given character height in pixels.
+QFont sansSerifFont(int pixelSize, bool bold = false);
+
+} // namespace talviren
