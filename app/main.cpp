@@ -1,12 +1,20 @@
+// TALVIREN start-up: the application with its title, then its four long-lived objects in
+// order (the main window, the About window, the formula window, the report), then the
+// event loop, whose first act is to show the main window; that first showing runs the
+// calculation, so the window opens on a worked example.
+
+#include "app/programme.h"
+#include "app/startup.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("TALVIREN Version 1.0"));
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("TALVIREN Version 1.0"));
-    w.resize(769, 566);
-    w.show();
+    talviren::prepareApplication(app);
+    talviren::ProgramObjects objects;
+    QObject::connect(programform, &Tprogramform::quitConfirmed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    QTimer::singleShot(0, programform, [] { programform->show(); });
     return app.exec();
 }

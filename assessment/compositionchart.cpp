@@ -1,1 +1,96 @@
 #include "assessment/compositionchart.h"
+
+#include "assessment/numbertext.h"
+#include "widgets/barchart.h"
+#include "widgets/barseries.h"
+#include "widgets/fonts.h"
+
+namespace talviren {
+namespace {
+
+const QColor kPanelColor(77, 77, 57);
+const QColor kMarkBackground(255, 255, 183);
+
+struct Compartment {
+    const char* label;
+    QColor color;
+    double CompositionResult::*member;
+};
+
+const Compartment kCompartments[] = {
+    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::DryLeanMass},
+    {"EAU", QColor(255, 128, 128), &CompositionResult::TotalWater},
+    {"GRASSE", QColor(168, 0, 0), &CompositionResult::FatMass},
+};
+
+ChartSettings compositionChartSettings(const QString& title) {
+    ChartSettings s;
+    s.panelColor = kPanelColor;
+    s.bevelOuter = BevelStyle::None;
+    s.bevelWidth = 0;
+    s.gradient.visible = false;
+    s.title.visible = true;
+    s.title.text = title;
+    s.title.font = arialFont(16, true);
+    s.title.color = Qt::white;
+    s.title.bandColor = kPanelColor;
+    s.title.adjustFrame = false;
+    s.title.frameVisible = false;
+    s.view3D = true;
+    s.orthogonal = true;
+    s.depthPercent = 12;
+    s.view3DWalls = false;
+    s.legendVisible = false;
+    s.leftAxis.visible = false;
+    s.bottomAxis.visible = true;
+    s.bottomAxis.labelFont = arialFont(11);
+    s.bottomAxis.labelColor = Qt::white;
+    s.zoomAllowed = false;
+    s.panningAllowed = false;
+    s.clipPoints = false;
+    return s;
+}
+
+BarSeriesSettings compositionSeriesSettings() {
+    BarSeriesSettings s;
+    s.barWidthPercent = 80;
+    s.barStyle = BarStyle::RectangleGradient;
+    s.dark3D = false;
+    s.penVisible = false;
+    s.marks.visible = true;
+    s.marks.style = MarkStyle::Percent;
+    s.marks.backgroundColor = kMarkBackground;
+    s.marks.frameVisible = true;
+    s.marks.frameColor = Qt::black;
+    s.marks.font = arialFont(11);
+    s.marks.fontColor = Qt::black;
+    s.marks.arrowLength = 20;
+    s.marks.arrowColor = Qt::white;
+    return s;
+}
+
+} // namespace
+
+BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
+    chart.setSettings(compositionChartSettings(title));
+    auto series = std::make_unique<BarSeries>();
+    series->setSettings(compositionSeriesSettings());
+    return chart.addSeries(std::move(series));
+}
+
+void FillCompositionChart(BarSeries& series, const CompositionResult& result,
+                          const QString& decimalSeparator) {
+    const std::string separator = decimalSeparator.toStdString();
+    series.setMarkTextFunction([separator](const BarSeries& s, int index) {
+        if (s.count() != 3)
+            return QString::fromStdString(PercentText(s.percent(index), separator));
+        const double p = MarkPercent(s.point(index).value, s.point(0).value, s.point(1).value,
+                                     s.point(2).value);
+        return QString::fromStdString(PercentText(p, separator));
+    });
+    series.clear();
+    for (const Compartment& c : kCompartments)
+        series.add(result.*c.member, QString::fromLatin1(c.label), c.color);
+}
+
+} // namespace talviren

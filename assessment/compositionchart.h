@@ -1,1 +1,25 @@
 #pragma once
+// The two result charts: each shows one formula's result as the split of the body weight
+// into dry lean mass ("MAIGRE"), water ("EAU") and fat ("GRASSE"), one 3D bar per
+// compartment with a mark giving its share in percent.
+
+#include "assessment/composition.h"
+
+#include <QString>
+
+namespace talviren {
+
+class BarChart;
+class BarSeries;
+
+// Gives chart every setting of a result chart, with the title text, and one bar series;
+// returns that series (owned by the chart).
+BarSeries* configureCompositionChart(BarChart& chart, const QString& title);
+
+// Replaces the points of series with the three compartments of result, in the order
+// "MAIGRE" (dry lean mass), "EAU" (water), "GRASSE" (fat), each in its colour; the marks
+// read their share by the program's percent text with the given decimal separator.
+void FillCompositionChart(BarSeries& series, const CompositionResult& result,
+                          const QString& decimalSeparator);
+
+} // namespace talviren

@@ -1,1 +1,66 @@
 #pragma once
+// The patient sheet: the left half of the main window. Seven fields describe one patient
+// (surname, first name, birth date, examination date, sex, height, weight) and six
+// read-only fields show the results of the two formulas. The fields themselves hold the
+// values: what the user sees is what is computed with and printed. The sheet creates its
+// captions and fields as children of the window, at their fixed places, so they share the
+// window's stacking and tab order.
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+class QLabel;
+class QWidget;
+
+namespace talviren {
+
+class FlatEdit;
+class FlatMaskEdit;
+class FlatComboBox;
+class FlatSpinEditInteger;
+
+class PatientSheet {
+public:
+    // The empty date field's value.
+    static inline const QString kEmptyDate = QStringLiteral("  /  /    ");
+
+    // Creates the captions, units, headings and fields on window, with the window
+    // description's fixed values (surname, first name, height, weight; no sex selected).
+    explicit PatientSheet(QWidget* window);
+
+    // The start values the creation handler completes: the birth date "03/05/1963", the
+    // examination date today, "Masculin" selected.
+    void completeStartValues(const QDate& today);
+
+    // "Nouveau": empties surname, first name, birth date and the six result fields (in
+    // their order), and sets height "150" and weight "50". The focus is the caller's.
+    void clear();
+
+    // The six result fields in the order the calculation writes them: Hume water, lean
+    // mass, fat mass, Watson water, lean mass, fat mass.
+    std::array<FlatEdit*, 6> resultFields() const;
+
+    // The fields' tab cycle, forward.
+    std::array<QWidget*, 11> tabCycle() const;
+
+    FlatEdit* EditNOM;
+    FlatEdit* EditPRENOM;
+    FlatMaskEdit* EditNAISSANCE;
+    FlatMaskEdit* EditEXAMEN;
+    FlatComboBox* COMBOSEX;
+    FlatSpinEditInteger* EDITTAILLE;
+    FlatSpinEditInteger* EDITPOIDS;
+    FlatEdit* EDITHUME1;
+    FlatEdit* EDITHUME2;
+    FlatEdit* EDITHUME3;
+    FlatEdit* EDITWATSON1;
+    FlatEdit* EDITWATSON2;
+    FlatEdit* EDITWATSON3;
+
+    QLabel* Label11; // "Forrmule de Hume" heading
+    QLabel* Label21; // "Formule de Watson" heading
+};
+
+} // namespace talviren

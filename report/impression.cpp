@@ -1,1 +1,12 @@
-// placeholder
+#include "report/impression.h"
+
+TQuickReportImage* QuickReportImage = nullptr;
+
+TQuickReportImage::TQuickReportImage(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("QuickReportImage"));
+}
+
+TQuickReportImage::~TQuickReportImage() {
+    if (QuickReportImage == this)
+        QuickReportImage = nullptr;
+}

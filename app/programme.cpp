@@ -1,0 +1,329 @@
+#include "app/programme.h"
+
+#include "app/credits.h"
+#include "assessment/birthdate.h"
+#include "assessment/compositionchart.h"
+#include "assessment/numbertext.h"
+#include "reference/formules.h"
+#include "reference/propos.h"
+#include "widgets/barchart.h"
+#include "widgets/barseries.h"
+#include "widgets/clickinjector.h"
+#include "widgets/confirmation.h"
+#include "widgets/failure.h"
+#include "widgets/flatcombobox.h"
+#include "widgets/flatedit.h"
+#include "widgets/flatmaskedit.h"
+#include "widgets/flatspinedit.h"
+#include "widgets/fonts.h"
+#include "widgets/headerpanel.h"
+#include "widgets/imagebutton.h"
+#include "widgets/linklabel.h"
+#include "widgets/picture.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLocale>
+
+Tprogramform* programform = nullptr;
+
+using namespace talviren;
+
+namespace {
+
+const QColor kWindowColor(77, 77, 57);
+const QColor kBandColor(177, 202, 147);
+const QColor kFooterColor(255, 255, 232);
+const QColor kLinkHoverColor(255, 255, 128);
+
+struct ButtonPlace {
+    const char* picture;
+    int pictureLeft;
+    const char* file;
+    const char* caption;
+    int captionLeft;
+    int captionWidth;
+    const char* captionText;
+};
+
+// The button row: pictures 48 x 48 at top 120, captions 18 high at top 168.
+constexpr ButtonPlace kButtons[] = {
+    {"Image5", 403, "button-new.svg", "Label30", 401, 57, "Nouveau"},
+    {"Image10", 459, "button-calculate.svg", "Label29", 457, 57, "Calculer"},
+    {"Image11", 515, "button-print.svg", "Label12", 513, 55, "Imprimer"},
+    {"Image2", 571, "button-formulas.svg", "Label27", 569, 55, "Formules"},
+    {"Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos"},
+    {"Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter"},
+};
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  const QFont& font, const QColor& color, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QString pictureFile(const char* file) {
+    return QStringLiteral(":/pictures/") + QString::fromLatin1(file);
+}
+
+} // namespace
+
+RegionalSettings RegionalSettings::fromLocale(const QLocale& locale) {
+    RegionalSettings r;
+    r.decimalSeparator = locale.decimalPoint().toStdString();
+    r.shortDatePattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
+    r.dateSeparator = std::string(DateSeparatorOf(r.shortDatePattern));
+    return r;
+}
+
+RegionalSettings RegionalSettings::french() {
+    return {};
+}
+
+Tprogramform::Tprogramform(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      today_([] { return QDate::currentDate(); }),
+      regional_(RegionalSettings::fromLocale(QLocale::system())) {
+    setObjectName(QStringLiteral("programform"));
+    setWindowTitle(credits::kApplicationTitle);
+    setFixedSize(769, 566);
+    setFont(sansSerifFont(11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowColor);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // Pictures and labels first: they lie beneath every field and chart.
+    buildHeaderAndButtons();
+    buildFooter();
+    sheet_ = std::make_unique<PatientSheet>(this);
+    buildCharts();
+
+    // Chart1 holds the initial focus without joining the sheet's tab cycle: Tab from it
+    // goes to the sex selector. Neither chart is reached by Tab or taken by a click.
+    // (setTabOrder ignores widgets that take no focus, so the order is set first.)
+    QWidget::setTabOrder(sheet_->EDITWATSON1, Chart1);
+    QWidget::setTabOrder(Chart1, sheet_->COMBOSEX);
+    Chart1->setFocusPolicy(Qt::NoFocus);
+    Chart2->setFocusPolicy(Qt::NoFocus);
+    Chart1->setFocus(Qt::OtherFocusReason);
+
+    FormCreate();
+}
+
+Tprogramform::~Tprogramform() {
+    if (programform == this)
+        programform = nullptr;
+}
+
+void Tprogramform::buildHeaderAndButtons() {
+    GradPan1 = new HeaderPanel(this);
+    GradPan1->setObjectName(QStringLiteral("GradPan1"));
+    GradPan1->setGeometry(0, 0, 769, 105);
+    GradPan1->setColorStart(kBandColor);
+    Image1 = new Picture(GradPan1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setSource(pictureFile("title.svg"));
+    Image1->setGeometry(152, 10, 465, 89);
+
+    Image3 = new Picture(this);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setSource(pictureFile("backdrop.svg"));
+    Image3->setCenter(true);
+    Image3->setGeometry(32, 136, 321, 321);
+
+    ImageButton** pictures[] = {&Image5, &Image10, &Image11, &Image2, &Image7, &Image8};
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonPlace& b = kButtons[i];
+        makeLabel(this, b.caption, QString::fromUtf8(b.captionText),
+                  QRect(b.captionLeft, 168, b.captionWidth, 18), arialFont(11), Qt::white,
+                  Qt::AlignHCenter | Qt::AlignTop);
+        auto* button = new ImageButton(this);
+        button->setObjectName(QString::fromLatin1(b.picture));
+        button->setSource(pictureFile(b.file));
+        button->setGeometry(b.pictureLeft, 120, 48, 48);
+        button->setAccessibleName(QString::fromUtf8(b.captionText));
+        *pictures[i] = button;
+    }
+    connect(Image5, &ImageButton::clicked, this, [this] { guarded([this] { Image5Click(); }); });
+    connect(Image10, &ImageButton::clicked, this, [this] { guarded([this] { Image10Click(); }); });
+    connect(Image11, &ImageButton::clicked, this, [this] { guarded([this] { Image11Click(); }); });
+    connect(Image2, &ImageButton::clicked, this, [this] { guarded([this] { Image2Click(); }); });
+    connect(Image7, &ImageButton::clicked, this, [this] { guarded([this] { Image7Click(); }); });
+    connect(Image8, &ImageButton::clicked, this,
+            [this] { guarded([this] { PopupMenu1Popup(); }); });
+}
+
+void Tprogramform::buildFooter() {
+    Label1 = makeLabel(this, "Label1", credits::kCreditLine, QRect(128, 506, 513, 25),
+                       arialFont(19), kFooterColor, Qt::AlignHCenter | Qt::AlignTop);
+
+    AsUrlLabel1 = new LinkLabel(this);
+    AsUrlLabel1->setObjectName(QStringLiteral("AsUrlLabel1"));
+    AsUrlLabel1->setGeometry(271, 528, 227, 22);
+    AsUrlLabel1->setCaption(credits::kEmailAddress);
+    AsUrlLabel1->setHoverCaption(credits::kEmailAddress);
+    AsUrlLabel1->setFont(arialFont(19));
+    QFont hover = arialFont(19);
+    hover.setUnderline(true);
+    AsUrlLabel1->setHoverFont(hover);
+    AsUrlLabel1->setColor(kFooterColor);
+    AsUrlLabel1->setHoverColor(kLinkHoverColor);
+    AsUrlLabel1->setAlignment(Qt::AlignCenter);
+    AsUrlLabel1->setHoverAlignment(Qt::AlignCenter);
+    AsUrlLabel1->setUrl(QStringLiteral("mailto:") + credits::kEmailAddress);
+}
+
+void Tprogramform::buildCharts() {
+    // Chart2 first, so that Chart1 lies above it where they overlap.
+    Chart2 = new BarChart(this);
+    Chart2->setObjectName(QStringLiteral("Chart2"));
+    Chart2->setGeometry(560, 184, 201, 313);
+    BarSeries1 = configureCompositionChart(*Chart2, QStringLiteral("Formule de WATSON"));
+    Chart1 = new BarChart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(368, 184, 201, 313);
+    Series1 = configureCompositionChart(*Chart1, QStringLiteral("Formule de HUME"));
+
+    connect(Chart1, &BarChart::mouseWheel, this, [this](QWheelEvent*, bool* handled) {
+        Chart1MouseWheel(*handled);
+    });
+    connect(Chart2, &BarChart::mouseWheel, this, [this](QWheelEvent*, bool* handled) {
+        Chart2MouseWheel(*handled);
+    });
+    connect(Chart1, &BarChart::mouseDown, this,
+            [this](Qt::MouseButton button) { guarded([&] { Chart1MouseDown(button); }); });
+    connect(Chart2, &BarChart::mouseDown, this,
+            [this](Qt::MouseButton button) { guarded([&] { Chart2MouseDown(button); }); });
+}
+
+void Tprogramform::setClock(std::function<QDate()> today) {
+    today_ = std::move(today);
+}
+
+void Tprogramform::setRegionalSettings(const RegionalSettings& settings) {
+    regional_ = settings;
+}
+
+void Tprogramform::FormCreate() {
+    sheet_->completeStartValues(today_());
+}
+
+void Tprogramform::showEvent(QShowEvent* event) {
+    if (!shownOnce_ && !event->spontaneous()) {
+        shownOnce_ = true;
+        // The first frame shows the worked example.
+        guarded([this] { Image10Click(); });
+        centreOnScreen(this);
+    }
+    QWidget::showEvent(event);
+}
+
+void Tprogramform::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    guarded([this] { PopupMenu1Popup(); });
+}
+
+void Tprogramform::Image10Click() {
+    const PatientSheet& s = *sheet_;
+    if (s.EditNAISSANCE->value() == PatientSheet::kEmptyDate)
+        return;
+    const int currentYear = today_().year();
+    const QString birth = s.EditNAISSANCE->value();
+    const auto date = ReadDate(birth.toStdString(), regional_.shortDatePattern,
+                               regional_.dateSeparator, currentYear);
+    if (!date)
+        throw Failure(QStringLiteral("'") + birth + QStringLiteral("' n'est pas une date correcte"));
+    const int A = currentYear - date->year;
+
+    const auto wholeNumber = [](const QString& text) {
+        const auto n = ParseInteger(text.toStdString());
+        if (!n)
+            throw Failure(QStringLiteral("'") + text +
+                          QStringLiteral("' n'est pas une valeur entière correcte"));
+        return *n;
+    };
+    const int H = wholeNumber(s.EDITTAILLE->text());
+    const int W = wholeNumber(s.EDITPOIDS->text());
+    if (s.EDITPOIDS->text() == QStringLiteral("0"))
+        return;
+
+    for (const std::string_view sex : {kMale, kFemale}) {
+        if (s.COMBOSEX->currentText().toStdString() == sex) {
+            HumeResult = CompositionFromWater(HumeWater(sex, W, H), W);
+            WatsonResult = CompositionFromWater(WatsonWater(sex, W, H, A), W);
+        }
+    }
+
+    const double values[] = {HumeResult.TotalWater,   HumeResult.LeanMass,
+                             HumeResult.FatMass,      WatsonResult.TotalWater,
+                             WatsonResult.LeanMass,   WatsonResult.FatMass};
+    const auto fields = s.resultFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
+    fillCharts();
+}
+
+void Tprogramform::fillCharts() {
+    const QString separator = QString::fromStdString(regional_.decimalSeparator);
+    FillCompositionChart(*Series1, HumeResult, separator);
+    FillCompositionChart(*BarSeries1, WatsonResult, separator);
+}
+
+void Tprogramform::Image5Click() {
+    sheet_->clear();
+    HumeResult = {};
+    WatsonResult = {};
+    fillCharts();
+    sheet_->EditNOM->setFocus(Qt::OtherFocusReason);
+}
+
+void Tprogramform::Image11Click() {}
+
+void Tprogramform::Image2Click() {
+    if (FormuleForm)
+        FormuleForm->exec();
+}
+
+void Tprogramform::Image7Click() {
+    if (ProposForm)
+        ProposForm->exec();
+}
+
+void Tprogramform::PopupMenu1Popup() {
+    if (confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?           "), this))
+        Q_EMIT quitConfirmed();
+}
+
+void Tprogramform::Chart1MouseWheel(bool& handled) {
+    handled = true;
+}
+
+void Tprogramform::Chart2MouseWheel(bool& handled) {
+    handled = true;
+}
+
+// A press of any button on a chart is answered with one left click at the pointer; the
+// press that click makes is recognised and answered with nothing.
+void Tprogramform::answerChartPress(Qt::MouseButton button) {
+    ClickInjector& injector = ClickInjector::instance();
+    if (!injector.consumeInjectedPress(button))
+        injector.injectClick();
+}
+
+void Tprogramform::Chart1MouseDown(Qt::MouseButton button) {
+    answerChartPress(button);
+}
+
+void Tprogramform::Chart2MouseDown(Qt::MouseButton button) {
+    answerChartPress(button);
+}

@@ -1,0 +1,401 @@
+// The main window: start values, the calculation on screen, "Nouveau", the failures in the
+// default error box, the quit question and the right-click rules, the tab cycle.
+
+#include "app/programme.h"
+#include "app/startup.h"
+#include "assessment/patientsheet.h"
+#include "widgets/barchart.h"
+#include "widgets/failure.h"
+#include "widgets/flatcombobox.h"
+#include "widgets/flatedit.h"
+#include "widgets/flatmaskedit.h"
+#include "widgets/flatspinedit.h"
+#include "widgets/imagebutton.h"
+
+#include "../support/modalwatcher.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace talviren;
+
+namespace {
+
+QStringList resultTexts(const Tprogramform& w) {
+    QStringList texts;
+    for (FlatEdit* field : w.sheet().resultFields())
+        texts << field->text();
+    return texts;
+}
+
+// Records what the default error handling was given, instead of showing a box.
+struct RecordedFailures {
+    RecordedFailures() {
+        previous = setFailurePresenter([this](const QString& m) { messages << m; });
+    }
+    ~RecordedFailures() { setFailurePresenter(previous); }
+    QStringList messages;
+    FailurePresenter previous;
+};
+
+} // namespace
+
+class TestProgramme : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tprogramform> window;
+    const PatientSheet& sheet() { return window->sheet(); }
+
+    // A window as start-up leaves it, calculated on 15 June 2025 under French settings.
+    void openWindow(QDate today = QDate(2025, 6, 15)) {
+        window = std::make_unique<Tprogramform>();
+        window->setClock([today] { return today; });
+        window->setRegionalSettings(RegionalSettings::french());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QApplication::setApplicationDisplayName(QStringLiteral("TALVIREN Version 1.0"));
+        installFrenchTranslations(*qApp);
+    }
+    void init() { openWindow(); }
+    void cleanup() { window.reset(); }
+
+    void windowIsBorderlessAndFixed() {
+        QCOMPARE(window->size(), QSize(769, 566));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(), QStringLiteral("TALVIREN Version 1.0"));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(77, 77, 57));
+    }
+
+    void startValuesAndWorkedExample() {
+        QCOMPARE(sheet().EditNOM->text(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Rozoded"));
+        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("03/05/1963"));
+        QCOMPARE(sheet().EditEXAMEN->value(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Masculin"));
+        QCOMPARE(sheet().COMBOSEX->count(), 2);
+        QCOMPARE(sheet().COMBOSEX->itemText(1), QStringLiteral("Féminin"));
+        QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("170"));
+        QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("70"));
+        QCOMPARE(resultTexts(*window),
+                 QStringList({"39,875636", "54,6241589041096", "15,3758410958904", "38,33908",
+                              "52,5192876712329", "17,4807123287671"}));
+        QCOMPARE(window->Series1->count(), 3);
+        QCOMPARE(window->BarSeries1->count(), 3);
+    }
+
+    void calculationRunsBeforeTheFirstFrame() {
+        Tprogramform fresh;
+        fresh.setClock([] { return QDate(2025, 6, 15); });
+        fresh.setRegionalSettings(RegionalSettings::french());
+        QVERIFY(fresh.sheet().EDITHUME1->text().isEmpty()); // not yet shown
+        QCOMPARE(fresh.Series1->count(), 0);
+        struct FirstPaint : QObject {
+            QString seen;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint && seen.isNull())
+                    seen = static_cast<Tprogramform*>(o)->sheet().EDITHUME1->text();
+                return false;
+            }
+        } probe;
+        fresh.installEventFilter(&probe);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_VERIFY(!probe.seen.isNull());
+        QCOMPARE(probe.seen, QStringLiteral("39,875636"));
+        QCOMPARE(fresh.focusWidget(), static_cast<QWidget*>(fresh.Chart1));
+    }
+
+    void calculate_data() {
+        QTest::addColumn<int>("sexIndex");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("man, 62") << 0 << 170 << 70 << QDate(2025, 6, 15)
+                                 << QStringList{"39,875636", "54,6241589041096",
+                                                "15,3758410958904", "38,33908",
+                                                "52,5192876712329", "17,4807123287671"};
+        QTest::newRow("man, 37") << 0 << 170 << 70 << QDate(2000, 1, 1)
+                                 << QStringList{"39,875636", "54,6241589041096",
+                                                "15,3758410958904", "40,71808",
+                                                "55,7781917808219", "14,2218082191781"};
+        QTest::newRow("woman 170/70") << 1 << 170 << 70 << QDate(2025, 6, 15)
+                                      << QStringList{"36,168309", "49,5456287671233",
+                                                     "20,4543712328767", "33,338",
+                                                     "45,6684931506849", "24,3315068493151"};
+        QTest::newRow("woman 142/25") << 1 << 142 << 25 << QDate(2025, 6, 15)
+                                      << QStringList{"18,249784", "24,999704109589",
+                                                     "0,000295890410960453", "19,2478",
+                                                     "26,3668493150685", "-1,3668493150685"};
+        QTest::newRow("man 250/1, 30") << 0 << 250 << 1 << QDate(1993, 12, 31)
+                                       << QStringList{"34,980351", "47,9182890410959",
+                                                      "-46,9182890410959", "26,7784",
+                                                      "36,6827397260274", "-35,6827397260274"};
+    }
+    void calculate() {
+        QFETCH(int, sexIndex);
+        QFETCH(int, height);
+        QFETCH(int, weight);
+        QFETCH(QDate, today);
+        QFETCH(QStringList, texts);
+        window->setClock([today] { return today; });
+        sheet().COMBOSEX->setCurrentIndex(sexIndex);
+        sheet().EDITTAILLE->setText(QString::number(height));
+        sheet().EDITPOIDS->setText(QString::number(weight));
+        RecordedFailures failures;
+        window->Image10Click();
+        QCOMPARE(resultTexts(*window), texts);
+        window->Image10Click(); // twice gives the same texts
+        QCOMPARE(resultTexts(*window), texts);
+        QVERIFY(failures.messages.isEmpty());
+        QCOMPARE(window->Series1->count(), 3);
+    }
+
+    void ageIsADifferenceOfCalendarYears() {
+        sheet().EditNAISSANCE->setValue(QStringLiteral("31/12/1963"));
+        window->setClock([] { return QDate(2025, 1, 1); });
+        window->Image10Click();
+        const QStringList late = resultTexts(*window);
+        sheet().EditNAISSANCE->setValue(QStringLiteral("01/01/1963"));
+        window->Image10Click();
+        QCOMPARE(resultTexts(*window), late);
+        QCOMPARE(late[3], QStringLiteral("38,33908")); // A = 62
+    }
+
+    void nouveauClearsTheSheet() {
+        sheet().COMBOSEX->setCurrentIndex(1);
+        const QString exam = sheet().EditEXAMEN->value();
+        for (int round = 0; round < 2; ++round) {
+            window->Image5Click();
+            QVERIFY(sheet().EditNOM->text().isEmpty());
+            QVERIFY(sheet().EditPRENOM->text().isEmpty());
+            QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
+            QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("150"));
+            QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("50"));
+            QCOMPARE(resultTexts(*window), QStringList(6, QString()));
+            QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Féminin"));
+            QCOMPARE(sheet().EditEXAMEN->value(), exam);
+            QCOMPARE(window->HumeResult, CompositionResult{});
+            QCOMPARE(window->WatsonResult, CompositionResult{});
+            for (BarSeries* series : {window->Series1, window->BarSeries1}) {
+                QCOMPARE(series->count(), 3);
+                for (int i = 0; i < 3; ++i)
+                    QCOMPARE(series->point(i).value, 0.0);
+            }
+            QCOMPARE(window->focusWidget(), static_cast<QWidget*>(sheet().EditNOM));
+        }
+        // Without a birth date "Calculer" changes nothing and says nothing.
+        RecordedFailures failures;
+        window->Image10Click();
+        QCOMPARE(resultTexts(*window), QStringList(6, QString()));
+        QVERIFY(failures.messages.isEmpty());
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("impossible date") << "31/02/1990" << "170" << "70"
+                                         << "'31/02/1990' n'est pas une date correcte";
+        QTest::newRow("year places blank") << "12/05/    " << "170" << "70"
+                                           << "'12/05/    ' n'est pas une date correcte";
+        QTest::newRow("month 13") << "01/13/1990" << "170" << "70"
+                                  << "'01/13/1990' n'est pas une date correcte";
+        QTest::newRow("height not a number") << "03/05/1963" << "abc" << "70"
+                                             << "'abc' n'est pas une valeur entière correcte";
+        QTest::newRow("weight not a number") << "03/05/1963" << "170" << ""
+                                             << "'' n'est pas une valeur entière correcte";
+        QTest::newRow("weight 0 stops silently") << "03/05/1963" << "170" << "0" << "";
+    }
+    void failures() {
+        QFETCH(QString, birth);
+        QFETCH(QString, height);
+        QFETCH(QString, weight);
+        QFETCH(QString, message);
+        const QStringList before = resultTexts(*window);
+        const CompositionResult hume = window->HumeResult;
+        sheet().COMBOSEX->setCurrentIndex(1); // would change every result
+        sheet().EditNAISSANCE->setValue(birth);
+        sheet().EDITTAILLE->setText(height);
+        sheet().EDITPOIDS->setText(weight);
+        RecordedFailures failures;
+        guarded([&] { window->Image10Click(); });
+        QCOMPARE(failures.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(resultTexts(*window), before);
+        QCOMPARE(window->HumeResult, hume);
+    }
+
+    void twoDigitYearReachesTheCalculation() {
+        window->Image5Click();
+        sheet().EditNAISSANCE->setValue(QStringLiteral("12/05/63  "));
+        sheet().EDITTAILLE->setText(QStringLiteral("170"));
+        sheet().EDITPOIDS->setText(QStringLiteral("70"));
+        window->Image10Click();
+        // Born in 2063: A = -38, so the Watson water of a man is 0.09516 kg x 100 above A = 62.
+        QCOMPARE(sheet().EDITWATSON1->text(), QStringLiteral("47,85508"));
+    }
+
+    void errorBoxShowsTheFailure() {
+        QCOMPARE(errorBoxMessage(QStringLiteral("abc")), QStringLiteral("abc."));
+        QCOMPARE(errorBoxMessage(QStringLiteral("abc.")), QStringLiteral("abc."));
+        QCOMPARE(errorBoxMessage(QStringLiteral("abc!")), QStringLiteral("abc!"));
+        QCOMPARE(errorBoxMessage(QStringLiteral("12/05")), QStringLiteral("12/05."));
+        QCOMPARE(errorBoxMessage(QString()), QString());
+
+        FailurePresenter previous = setFailurePresenter(showDefaultErrorBox);
+        sheet().EditNAISSANCE->setValue(QStringLiteral("31/02/1990"));
+        ModalWatcher watcher(ModalWatcher::pressKey(Qt::Key_Return));
+        guarded([&] { window->Image10Click(); });
+        setFailurePresenter(previous);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].title, QStringLiteral("TALVIREN Version 1.0"));
+        QCOMPARE(watcher.seen[0].text, QStringLiteral("'31/02/1990' n'est pas une date correcte."));
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(watcher.seen[0].buttons.size(), 1);
+    }
+
+    void quitQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("Enter") << 0 << true;
+        QTest::newRow("&Oui") << 1 << true;
+        QTest::newRow("&Non") << 2 << false;
+        QTest::newRow("Escape") << 3 << false;
+        QTest::newRow("closed") << 4 << false;
+    }
+    void quitQuestion() {
+        QFETCH(int, answer);
+        QFETCH(bool, quits);
+        const ModalWatcher::Answer answers[] = {
+            ModalWatcher::pressKey(Qt::Key_Return), ModalWatcher::clickButton("&Oui"),
+            ModalWatcher::clickButton("&Non"), ModalWatcher::pressKey(Qt::Key_Escape),
+            ModalWatcher::closeBox()};
+        QSignalSpy quit(window.get(), &Tprogramform::quitConfirmed);
+        const QStringList before = resultTexts(*window);
+        ModalWatcher watcher(answers[answer]);
+        window->PopupMenu1Popup();
+        QCOMPARE(watcher.seen.size(), 1);
+        const SeenBox& box = watcher.seen[0];
+        QCOMPARE(box.title, QStringLiteral("Confirmation"));
+        QCOMPARE(box.text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
+        QCOMPARE(box.icon, QMessageBox::Question);
+        QCOMPARE(box.buttons, QStringList({"&Oui", "&Non"}));
+        QCOMPARE(box.defaultButton, QStringLiteral("&Oui"));
+        QCOMPARE(box.escapeButton, QStringLiteral("&Non"));
+        QCOMPARE(quit.count(), quits ? 1 : 0);
+        QCOMPARE(resultTexts(*window), before);
+    }
+
+    void rightClickAsksTheQuestionOutsideTextFields_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("background") << "";
+        QTest::newRow("caption label") << "Label3";
+        QTest::newRow("button caption") << "Label29";
+        QTest::newRow("header band") << "GradPan1";
+        QTest::newRow("title picture") << "Image1";
+        QTest::newRow("backdrop") << "Image3";
+        QTest::newRow("footer") << "Label1";
+        QTest::newRow("link") << "AsUrlLabel1";
+        QTest::newRow("button") << "Image8";
+        QTest::newRow("sex selector") << "COMBOSEX";
+        QTest::newRow("chart") << "Chart1";
+    }
+    void rightClickAsksTheQuestionOutsideTextFields() {
+        QFETCH(QString, target);
+        QWidget* w = target.isEmpty() ? window.get() : window->findChild<QWidget*>(target);
+        QVERIFY(w);
+        ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &event);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].title, QStringLiteral("Confirmation"));
+    }
+
+    void rightClickOnATextFieldShowsItsEditMenu_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("surname") << "EditNOM";
+        QTest::newRow("birth date") << "EditNAISSANCE";
+        QTest::newRow("examination date") << "EditEXAMEN";
+        QTest::newRow("result") << "EDITWATSON3";
+    }
+    void rightClickOnATextFieldShowsItsEditMenu() {
+        QFETCH(QString, target);
+        auto* w = window->findChild<QWidget*>(target);
+        QVERIFY(w);
+        ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
+        QStringList actions;
+        QTimer::singleShot(100, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    actions << a->text();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &event);
+        QTRY_VERIFY(!actions.isEmpty());
+        QVERIFY(watcher.seen.isEmpty());
+        // Qt's own French texts: "Copier" rather than "Copy".
+        QVERIFY2(actions.join(' ').remove('&').contains(QStringLiteral("Copier")),
+                 qPrintable(actions.join(" | ")));
+    }
+
+    void tabCycle() {
+        QApplication::setActiveWindow(window.get());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Chart1));
+        const QStringList expected{"COMBOSEX",  "EditNOM",     "EditPRENOM",  "EditNAISSANCE",
+                                   "EditEXAMEN", "EDITHUME1",  "EDITHUME2",   "EDITHUME3",
+                                   "EDITWATSON2", "EDITWATSON3", "EDITWATSON1", "COMBOSEX",
+                                   "EditNOM"};
+        QStringList seen;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("COMBOSEX"));
+    }
+
+    void closeRequestEndsWithoutTheQuestion() {
+        ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
+        QVERIFY(window->close());
+        QTest::qWait(150);
+        QVERIFY(watcher.seen.isEmpty());
+        QVERIFY(!window->isVisible());
+    }
+
+    void regionalSettingsFromLocale() {
+        const RegionalSettings fr = RegionalSettings::fromLocale(QLocale(QLocale::French, QLocale::France));
+        QCOMPARE(fr.decimalSeparator, std::string(","));
+        QCOMPARE(fr.shortDatePattern, std::string("dd/MM/yyyy"));
+        QCOMPARE(fr.dateSeparator, std::string("/"));
+        const RegionalSettings us = RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(us.decimalSeparator, std::string("."));
+    }
+
+    void accessibleNames() {
+        QCOMPARE(sheet().EditNAISSANCE->accessibleName(), QStringLiteral("Date de naissance"));
+        QCOMPARE(sheet().EditEXAMEN->accessibleName(), QStringLiteral("Date de l' examen"));
+        QCOMPARE(sheet().EDITHUME2->accessibleName(),
+                 QStringLiteral("Masse maigre non hydrique (Hume)"));
+        QCOMPARE(sheet().EDITWATSON1->accessibleName(),
+                 QStringLiteral("Eau corporelle totale (Watson)"));
+        QCOMPARE(window->Image10->accessibleName(), QStringLiteral("Calculer"));
+    }
+};
+
+QTEST_MAIN(TestProgramme)
+#include "tst_programme.moc"

@@ -1,0 +1,39 @@
+#include "widgets/confirmation.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace talviren {
+
+ConfirmationBox::ConfirmationBox(const QString& question, QWidget* parent)
+    : QMessageBox(QMessageBox::Question, QStringLiteral("Confirmation"), question,
+                  QMessageBox::NoButton, parent) {
+    setTextFormat(Qt::PlainText);
+    yes_ = addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    no_ = addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    setDefaultButton(static_cast<QPushButton*>(yes_));
+    setEscapeButton(no_);
+}
+
+void ConfirmationBox::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);
+    centreOnScreen(this);
+}
+
+bool confirm(const QString& question, QWidget* parent) {
+    ConfirmationBox box(question, parent);
+    box.exec();
+    return box.clickedButton() == box.yesButton();
+}
+
+void centreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace talviren

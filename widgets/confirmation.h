@@ -1,0 +1,32 @@
+#pragma once
+// The platform's confirmation box: caption "Confirmation", the question-mark icon, the
+// question, and the buttons "&Oui" (default, Enter) and "&Non" (cancel, Escape; closing
+// the box counts as "&Non"). The box is centred on the screen.
+
+#include <QMessageBox>
+
+namespace talviren {
+
+class ConfirmationBox : public QMessageBox {
+    Q_OBJECT
+public:
+    ConfirmationBox(const QString& question, QWidget* parent = nullptr);
+
+    QAbstractButton* yesButton() const { return yes_; }
+    QAbstractButton* noButton() const { return no_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAbstractButton* yes_;
+    QAbstractButton* no_;
+};
+
+// Asks the question modally; true only for "&Oui".
+bool confirm(const QString& question, QWidget* parent = nullptr);
+
+// Centres a top-level widget on the screen it is on (the primary screen by default).
+void centreOnScreen(QWidget* window);
+
+} // namespace talviren
