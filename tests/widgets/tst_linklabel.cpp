@@ -1,0 +1,426 @@
+#include "widgets/fonts.h"
+#include "widgets/linklabel.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using talviren::LinkLabel;
+
+namespace {
+
+const QColor kGround(77, 77, 57);
+const QColor kNormal(255, 255, 232);
+const QColor kHover(255, 255, 128);
+
+// A window of one colour that records what reaches it from its children.
+class RecordingWindow : public QWidget {
+public:
+    RecordingWindow() {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, kGround);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+    int contextMenuRequests = 0;
+    QList<Qt::MouseButton> presses;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        ++contextMenuRequests;
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        presses.append(event->button());
+        event->accept();
+    }
+};
+
+// Where the pixels of one colour lie in an image, and how many there are.
+struct Ink {
+    QRect bounds;
+    int count = 0;
+};
+
+template <class Test> Ink inkWhere(const QImage& image, const QRect& area, Test isInk) {
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isInk(image.pixelColor(x, y))) {
+                ink.bounds |= QRect(x, y, 1, 1);
+                ++ink.count;
+            }
+        }
+    }
+    return ink;
+}
+
+// Pixels fully in `colour` (antialiased edges are blends, and left out).
+Ink inkOf(const QImage& image, const QColor& colour, const QRect& area) {
+    return inkWhere(image, area, [&](const QColor& c) { return c == colour; });
+}
+
+// Every pixel the text touches, antialiased edges included.
+Ink anyInk(const QImage& image, const QRect& area) {
+    return inkWhere(image, area, [](const QColor& c) { return c != kGround; });
+}
+
+// The longest run of one colour along a row of the image.
+int longestRun(const QImage& image, const QColor& colour, int y) {
+    int best = 0;
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+        best = qMax(best, run);
+    }
+    return best;
+}
+
+} // namespace
+
+class TestLinkLabel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void hoverSwapsTheLookAndBack();
+    void hoverDrawsColourAndUnderline();
+    void placement_data();
+    void placement();
+    void keepsItsSizeAndClips();
+    void transparentBackground();
+    void handPointerNoFocus();
+
+    void leftClickOpensTheTrimmedAddress_data();
+    void leftClickOpensTheTrimmedAddress();
+    void clickedComesBeforeTheOpening();
+    void blankAddressOpensNothing();
+    void clicks_data();
+    void clicks();
+    void rightClickGoesToTheWindow();
+    void refusedAddressShowsNoMessage();
+    void accessibleAsLink();
+
+private:
+    void enter() {
+        const QPointF at(5, 5);
+        QEnterEvent event(at, at, m_label->mapToGlobal(at));
+        QApplication::sendEvent(m_label, &event);
+    }
+    void leave() {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(m_label, &event);
+    }
+    void send(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, m_label->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(m_label, &event);
+    }
+    QPoint inside() const { return QPoint(10, 10); }
+    QImage snapshot() const { return m_window->grab().toImage(); }
+
+    RecordingWindow* m_window = nullptr;
+    LinkLabel* m_label = nullptr;
+    QList<QUrl> m_opened;
+    LinkLabel::UrlOpener m_previousOpener;
+};
+
+void TestLinkLabel::init() {
+    m_opened.clear();
+    m_previousOpener = LinkLabel::setUrlOpenerForTesting([this](const QUrl& url) {
+        m_opened.append(url);
+        return true;
+    });
+    m_window = new RecordingWindow;
+    m_window->resize(300, 60);
+    m_label = new LinkLabel(m_window);
+    m_label->setGeometry(20, 10, 227, 22);
+    m_label->setCaption(QStringLiteral("auteur@exemple.fr"));
+    m_label->setHoverCaption(QStringLiteral("auteur@exemple.fr"));
+    m_label->setFont(talviren::arialFont(19));
+    QFont hoverFont = talviren::arialFont(19);
+    hoverFont.setUnderline(true);
+    m_label->setHoverFont(hoverFont);
+    m_label->setColor(kNormal);
+    m_label->setHoverColor(kHover);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_label->setUrl(QStringLiteral("mailto:auteur@exemple.fr"));
+}
+
+void TestLinkLabel::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+    LinkLabel::setUrlOpenerForTesting(m_previousOpener);
+}
+
+void TestLinkLabel::hoverSwapsTheLookAndBack() {
+    m_label->setHoverCaption(QStringLiteral("écrire à l' auteur"));
+    m_label->setHoverAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(!m_label->isHovered());
+    QCOMPARE(m_label->currentCaption(), QStringLiteral("auteur@exemple.fr"));
+
+    enter();
+    QVERIFY(m_label->isHovered());
+    QCOMPARE(m_label->currentCaption(), QStringLiteral("écrire à l' auteur"));
+    QCOMPARE(m_label->currentColor(), kHover);
+    QVERIFY(m_label->currentFont().underline());
+    QCOMPARE(m_label->currentAlignment(), Qt::AlignLeft | Qt::AlignTop);
+
+    leave();
+    QVERIFY(!m_label->isHovered());
+    QCOMPARE(m_label->currentCaption(), QStringLiteral("auteur@exemple.fr"));
+    QCOMPARE(m_label->currentColor(), kNormal);
+    QVERIFY(!m_label->currentFont().underline());
+    QCOMPARE(m_label->currentAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+
+    // Hiding the label ends the hover as well.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    enter();
+    m_label->hide();
+    QVERIFY(!m_label->isHovered());
+}
+
+void TestLinkLabel::hoverDrawsColourAndUnderline() {
+    const QRect area = m_label->geometry();
+    const QImage normal = snapshot();
+    QVERIFY(inkOf(normal, kNormal, area).count > 20);
+    QCOMPARE(inkOf(normal, kHover, area).count, 0);
+
+    enter();
+    const QImage hovered = snapshot();
+    const Ink hoverInk = inkOf(hovered, kHover, area);
+    QVERIFY(hoverInk.count > 20);
+    QCOMPARE(inkOf(hovered, kNormal, area).count, 0);
+    // The underline: an unbroken run of the hover colour about as long as the text.
+    const Ink normalInk = inkOf(normal, kNormal, area);
+    int underline = 0;
+    for (int y = hoverInk.bounds.top(); y <= hoverInk.bounds.bottom(); ++y) {
+        underline = qMax(underline, longestRun(hovered, kHover, y));
+    }
+    QVERIFY2(underline >= normalInk.bounds.width() * 8 / 10,
+             qPrintable(QString::number(underline)));
+    int longestNormalRun = 0;
+    for (int y = normalInk.bounds.top(); y <= normalInk.bounds.bottom(); ++y) {
+        longestNormalRun = qMax(longestNormalRun, longestRun(normal, kNormal, y));
+    }
+    QVERIFY(longestNormalRun < normalInk.bounds.width() / 2);
+
+    leave();
+    QCOMPARE(snapshot(), normal);
+}
+
+void TestLinkLabel::placement_data() {
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<QString>("horizontal"); // left, centre, right
+    QTest::addColumn<QString>("vertical");   // top, centre
+    const int left = Qt::AlignLeft;
+    const int hcentre = Qt::AlignHCenter;
+    const int right = Qt::AlignRight;
+    const int top = Qt::AlignTop;
+    const int vcentre = Qt::AlignVCenter;
+    for (bool hovered : {false, true}) {
+        const char* state = hovered ? "hover" : "normal";
+        QTest::addRow("%s left top", state) << (left | top) << hovered << "left"
+                                            << "top";
+        QTest::addRow("%s left centred", state) << (left | vcentre) << hovered << "left"
+                                                << "centre";
+        QTest::addRow("%s centre centre", state) << (hcentre | vcentre) << hovered << "centre"
+                                                 << "centre";
+        QTest::addRow("%s right top", state) << (right | top) << hovered << "right"
+                                             << "top";
+    }
+}
+
+void TestLinkLabel::placement() {
+    QFETCH(int, alignment);
+    QFETCH(bool, hovered);
+    QFETCH(QString, horizontal);
+    QFETCH(QString, vertical);
+    m_label->setCaption(QStringLiteral("abc"));
+    m_label->setHoverCaption(QStringLiteral("abc"));
+    m_label->setGeometry(20, 10, 200, 44);
+    m_window->resize(240, 64);
+    // The other state has the opposite placement, so a swap that forgets it shows.
+    const Qt::Alignment wanted(alignment);
+    const Qt::Alignment other = Qt::AlignRight | Qt::AlignBottom;
+    m_label->setAlignment(hovered ? other : wanted);
+    m_label->setHoverAlignment(hovered ? wanted : other);
+    if (hovered) {
+        enter();
+    }
+    const QRect area = m_label->geometry();
+    const Ink ink = anyInk(snapshot(), area);
+    QVERIFY(ink.count > 0);
+    const QRect text = ink.bounds.translated(-area.topLeft());
+    if (horizontal == QLatin1String("left")) {
+        QVERIFY2(text.left() <= 3, qPrintable(QString::number(text.left())));
+    } else if (horizontal == QLatin1String("right")) {
+        QVERIFY2(text.right() >= 200 - 4, qPrintable(QString::number(text.right())));
+    } else {
+        QVERIFY2(qAbs(text.center().x() - 100) <= 3,
+                 qPrintable(QString::number(text.center().x())));
+    }
+    if (vertical == QLatin1String("top")) {
+        QVERIFY2(text.top() <= 6, qPrintable(QString::number(text.top())));
+    } else {
+        QVERIFY2(qAbs(text.center().y() - 22) <= 4, qPrintable(QString::number(text.center().y())));
+    }
+}
+
+void TestLinkLabel::keepsItsSizeAndClips() {
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QSize size = m_label->size();
+    m_label->setCaption(QStringLiteral("une adresse bien plus longue que le cadre du lien"));
+    QCOMPARE(m_label->size(), size);
+    const QImage image = snapshot();
+    const Ink ink = anyInk(image, image.rect());
+    QVERIFY(ink.count > 0);
+    // Cut at the label's right edge, nothing beyond it.
+    QVERIFY(m_label->geometry().contains(ink.bounds));
+    QVERIFY(ink.bounds.right() >= m_label->geometry().right() - 3);
+}
+
+void TestLinkLabel::transparentBackground() {
+    const QImage image = snapshot();
+    const QRect area = m_label->geometry();
+    QCOMPARE(image.pixelColor(area.topLeft()), kGround);
+    QCOMPARE(image.pixelColor(area.bottomRight()), kGround);
+    enter();
+    QCOMPARE(snapshot().pixelColor(area.topLeft()), kGround);
+}
+
+void TestLinkLabel::handPointerNoFocus() {
+    QCOMPARE(m_label->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(m_label->focusPolicy(), Qt::NoFocus);
+}
+
+void TestLinkLabel::leftClickOpensTheTrimmedAddress_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QUrl>("expected");
+    QTest::newRow("mailto") << QStringLiteral("mailto:auteur@exemple.fr")
+                            << QUrl(QStringLiteral("mailto:auteur@exemple.fr"));
+    QTest::newRow("blanks and control characters around")
+        << QStringLiteral("  \t\r\n mailto:auteur@exemple.fr \x01\x1f\x7f ")
+        << QUrl(QStringLiteral("mailto:auteur@exemple.fr"));
+    QTest::newRow("web address") << QStringLiteral(" https://www.exemple.fr/ ")
+                                 << QUrl(QStringLiteral("https://www.exemple.fr/"));
+    QTest::newRow("bare host") << QStringLiteral("www.exemple.fr")
+                               << QUrl(QStringLiteral("http://www.exemple.fr"));
+    QTest::newRow("inner blank kept")
+        << QStringLiteral("mailto:a b@exemple.fr") << QUrl(QStringLiteral("mailto:a b@exemple.fr"));
+}
+
+void TestLinkLabel::leftClickOpensTheTrimmedAddress() {
+    QFETCH(QString, url);
+    QFETCH(QUrl, expected);
+    m_label->setUrl(url);
+    QCOMPARE(m_label->url(), url);
+    QSignalSpy clicked(m_label, &LinkLabel::clicked);
+    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(m_opened, QList<QUrl>{expected});
+}
+
+void TestLinkLabel::clickedComesBeforeTheOpening() {
+    QStringList order;
+    connect(m_label, &LinkLabel::clicked, this, [&] { order << QStringLiteral("clicked"); });
+    LinkLabel::setUrlOpenerForTesting([&](const QUrl&) {
+        order << QStringLiteral("open");
+        return true;
+    });
+    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    QCOMPARE(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("open")}));
+}
+
+void TestLinkLabel::blankAddressOpensNothing() {
+    m_label->setUrl(QStringLiteral(" \t "));
+    QSignalSpy clicked(m_label, &LinkLabel::clicked);
+    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestLinkLabel::clicks_data() {
+    // Sequences as Qt delivers them to the widget.
+    QTest::addColumn<QList<int>>("sequence"); // event type, button, inside (1) or not (0)
+    QTest::addColumn<int>("expectedOpenings");
+    const int press = QEvent::MouseButtonPress;
+    const int release = QEvent::MouseButtonRelease;
+    const int dblclick = QEvent::MouseButtonDblClick;
+    const int left = Qt::LeftButton;
+    const int right = Qt::RightButton;
+    QTest::newRow("left click") << QList<int>{press, left, 1, release, left, 1} << 1;
+    QTest::newRow("double click opens once")
+        << QList<int>{press, left, 1, release, left, 1, dblclick, left, 1, release, left, 1} << 1;
+    QTest::newRow("released outside") << QList<int>{press, left, 1, release, left, 0} << 0;
+    QTest::newRow("right click") << QList<int>{press, right, 1, release, right, 1} << 0;
+    QTest::newRow("middle click") << QList<int>{press,   int(Qt::MiddleButton), 1,
+                                                release, int(Qt::MiddleButton), 1}
+                                  << 0;
+}
+
+void TestLinkLabel::clicks() {
+    QFETCH(QList<int>, sequence);
+    QFETCH(int, expectedOpenings);
+    QSignalSpy clicked(m_label, &LinkLabel::clicked);
+    for (qsizetype i = 0; i + 2 < sequence.size(); i += 3) {
+        send(QEvent::Type(sequence[i]), Qt::MouseButton(sequence[i + 1]),
+             sequence[i + 2] ? inside() : QPoint(400, 10));
+    }
+    QCOMPARE(m_opened.size(), expectedOpenings);
+    QCOMPARE(clicked.count(), expectedOpenings);
+}
+
+void TestLinkLabel::rightClickGoesToTheWindow() {
+    send(QEvent::MouseButtonPress, Qt::RightButton, inside());
+    QContextMenuEvent request(QContextMenuEvent::Mouse, inside(), m_label->mapToGlobal(inside()));
+    QApplication::sendEvent(m_label, &request);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
+    QCOMPARE(m_window->presses, QList<Qt::MouseButton>{Qt::RightButton});
+    QCOMPARE(m_window->contextMenuRequests, 1);
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestLinkLabel::refusedAddressShowsNoMessage() {
+    int asked = 0;
+    LinkLabel::setUrlOpenerForTesting([&](const QUrl&) {
+        ++asked;
+        return false;
+    });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    QCOMPARE(asked, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{m_window});
+}
+
+void TestLinkLabel::accessibleAsLink() {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(m_label);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Link);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("auteur@exemple.fr"));
+    m_label->setCaption(QStringLiteral("site@exemple.fr"));
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("site@exemple.fr"));
+    QVERIFY(face->state().linked);
+
+    QAccessibleActionInterface* actions = face->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("mailto:auteur@exemple.fr"))});
+}
+
+QTEST_MAIN(TestLinkLabel)
+#include "tst_linklabel.moc"

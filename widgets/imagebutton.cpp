@@ -1,0 +1,90 @@
+#include "widgets/imagebutton.h"
+
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+
+namespace talviren {
+namespace {
+
+// What assistive tools see of an image button: a push button whose press action clicks.
+class ImageButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ImageButtonAccessible(ImageButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            static_cast<ImageButton*>(widget())->click();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* imageButtonAccessibleFactory(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<ImageButton*>(object)) {
+        return new ImageButtonAccessible(button);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ImageButton::ImageButton(QWidget* parent) : Picture(parent) {
+    setUp();
+}
+
+ImageButton::ImageButton(const QString& source, QWidget* parent) : Picture(source, parent) {
+    setUp();
+}
+
+void ImageButton::setUp() {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(imageButtonAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ImageButton::click() {
+    Q_EMIT clicked();
+}
+
+void ImageButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_leftPressed = true;
+    event->accept();
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const bool wasPressed = m_leftPressed;
+    m_leftPressed = false;
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        click();
+    }
+}
+
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // The first press and release of the double click have already clicked; the second
+    // press is swallowed here, so its release finds no press to complete.
+    m_leftPressed = false;
+    event->accept();
+}
+
+} // namespace talviren

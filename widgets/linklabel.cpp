@@ -1,0 +1,233 @@
+#include "widgets/linklabel.h"
+
+#include <QAccessibleWidget>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace talviren {
+namespace {
+
+bool desktopOpen(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+LinkLabel::UrlOpener& urlOpener() {
+    static LinkLabel::UrlOpener opener = desktopOpen;
+    return opener;
+}
+
+bool isTrimmed(QChar c) {
+    return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+// What assistive tools see of a link label: a link named by its caption, whose press
+// action clicks it.
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(LinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return label()->caption();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        s.hotTracked = label()->isHovered();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            label()->click();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
+};
+
+QAccessibleInterface* linkLabelAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = qobject_cast<LinkLabel*>(object)) {
+        return new LinkLabelAccessible(label);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LinkLabel::LinkLabel(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(linkLabelAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    m_color = palette().color(QPalette::WindowText);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LinkLabel::setCaption(const QString& caption) {
+    if (m_caption == caption) {
+        return;
+    }
+    m_caption = caption;
+    update();
+}
+
+void LinkLabel::setColor(const QColor& color) {
+    if (m_color == color) {
+        return;
+    }
+    m_color = color;
+    update();
+}
+
+void LinkLabel::setAlignment(Qt::Alignment alignment) {
+    if (m_alignment == alignment) {
+        return;
+    }
+    m_alignment = alignment;
+    update();
+}
+
+void LinkLabel::setHoverCaption(const QString& caption) {
+    m_hoverCaption = caption;
+    update();
+}
+
+void LinkLabel::setHoverFont(const QFont& font) {
+    m_hoverFont = font;
+    update();
+}
+
+void LinkLabel::setHoverColor(const QColor& color) {
+    m_hoverColor = color;
+    update();
+}
+
+void LinkLabel::setHoverAlignment(Qt::Alignment alignment) {
+    m_hoverAlignment = alignment;
+    update();
+}
+
+void LinkLabel::setUrl(const QString& url) {
+    m_url = url;
+}
+
+QUrl LinkLabel::urlToOpen() const {
+    qsizetype first = 0;
+    qsizetype end = m_url.size();
+    while (first < end && isTrimmed(m_url.at(first))) {
+        ++first;
+    }
+    while (end > first && isTrimmed(m_url.at(end - 1))) {
+        --end;
+    }
+    const QString address = m_url.mid(first, end - first);
+    if (address.isEmpty()) {
+        return QUrl();
+    }
+    const QUrl url(address, QUrl::TolerantMode);
+    if (url.isValid() && !url.scheme().isEmpty()) {
+        return url;
+    }
+    return QUrl::fromUserInput(address);
+}
+
+LinkLabel::UrlOpener LinkLabel::setUrlOpenerForTesting(UrlOpener opener) {
+    UrlOpener previous = std::move(urlOpener());
+    urlOpener() = opener ? std::move(opener) : UrlOpener(desktopOpen);
+    return previous;
+}
+
+void LinkLabel::click() {
+    const QPointer<LinkLabel> self(this);
+    Q_EMIT clicked();
+    if (!self) {
+        return;
+    }
+    const QUrl url = urlToOpen();
+    if (!url.isEmpty()) {
+        // The desktop reports its own troubles, if any; the label adds nothing.
+        (void)urlOpener()(url);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    painter.setFont(currentFont());
+    painter.setPen(currentColor());
+    painter.drawText(rect(), int(currentAlignment()) | Qt::TextSingleLine, currentCaption());
+}
+
+void LinkLabel::setHovered(bool hovered) {
+    if (m_hovered == hovered) {
+        return;
+    }
+    m_hovered = hovered;
+    update();
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QWidget::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void LinkLabel::hideEvent(QHideEvent* event) {
+    // A hidden label is under no pointer; it shows its normal look when shown again.
+    setHovered(false);
+    m_leftPressed = false;
+    QWidget::hideEvent(event);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_leftPressed = true;
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const bool wasPressed = m_leftPressed;
+    m_leftPressed = false;
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        click();
+    }
+}
+
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // The double click's first press and release have clicked already: one click only.
+    m_leftPressed = false;
+    event->accept();
+}
+
+} // namespace talviren

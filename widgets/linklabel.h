@@ -1,0 +1,108 @@
+#pragma once
+// A hyperlink label: one line of text on a transparent background, under the hand
+// pointer, keeping its size and clipping a longer text. While the pointer is over it, it
+// shows its hover caption, font, colour and alignment (each one left unset follows its
+// normal counterpart); when the pointer leaves, the normal ones come back. A left click
+// emits clicked() and then asks the desktop to open the label's address, trimmed of
+// leading and trailing blanks and control characters; whether that works is the desktop's
+// business, the label says nothing. Other buttons and context-menu requests go on to the
+// window beneath. Assistive tools see a link named by the caption.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace talviren {
+
+class LinkLabel : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QString hoverCaption READ hoverCaption WRITE setHoverCaption)
+    Q_PROPERTY(QFont hoverFont READ hoverFont WRITE setHoverFont)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+    Q_PROPERTY(Qt::Alignment hoverAlignment READ hoverAlignment WRITE setHoverAlignment)
+    Q_PROPERTY(QString url READ url WRITE setUrl)
+
+public:
+    // Opens an address on the desktop; returns whether the desktop took it.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    explicit LinkLabel(QWidget* parent = nullptr);
+
+    // The normal look. The normal font is the widget's font().
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    // Horizontal and vertical placement of the text in the label's rectangle.
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return m_alignment; }
+
+    // The look under the pointer; what is not set follows the normal look.
+    void setHoverCaption(const QString& caption);
+    QString hoverCaption() const { return m_hoverCaption.value_or(m_caption); }
+    void setHoverFont(const QFont& font);
+    QFont hoverFont() const { return m_hoverFont.value_or(font()); }
+    void setHoverColor(const QColor& color);
+    QColor hoverColor() const { return m_hoverColor.value_or(m_color); }
+    void setHoverAlignment(Qt::Alignment alignment);
+    Qt::Alignment hoverAlignment() const { return m_hoverAlignment.value_or(m_alignment); }
+
+    // The address a left click opens, as given (it is trimmed when opened).
+    void setUrl(const QString& url);
+    QString url() const { return m_url; }
+    // The address as handed to the desktop: trimmed of blanks and control characters.
+    // A bare host such as "www.example.org" gets a scheme; an empty address stays empty.
+    QUrl urlToOpen() const;
+
+    // Whether the pointer is over the label, and what it therefore shows.
+    bool isHovered() const { return m_hovered; }
+    QString currentCaption() const { return m_hovered ? hoverCaption() : m_caption; }
+    QFont currentFont() const { return m_hovered ? hoverFont() : font(); }
+    QColor currentColor() const { return m_hovered ? hoverColor() : m_color; }
+    Qt::Alignment currentAlignment() const { return m_hovered ? hoverAlignment() : m_alignment; }
+
+    // Replaces the desktop opener (QDesktopServices::openUrl) for every link label, so
+    // tests can record the addresses; an empty function puts the desktop back. Returns
+    // the opener that was in place.
+    static UrlOpener setUrlOpenerForTesting(UrlOpener opener);
+
+public Q_SLOTS:
+    // Acts as a left click: emits clicked(), then opens the address.
+    void click();
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    QString m_caption;
+    QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    std::optional<QString> m_hoverCaption;
+    std::optional<QFont> m_hoverFont;
+    std::optional<QColor> m_hoverColor;
+    std::optional<Qt::Alignment> m_hoverAlignment;
+    QString m_url;
+    bool m_hovered = false;
+    bool m_leftPressed = false;
+};
+
+} // namespace talviren

@@ -1,0 +1,74 @@
+#pragma once
+// A picture taken from a resource path and drawn at its natural size: either at the
+// widget's top-left corner or centred in a larger frame, never stretched. SVG pictures
+// are rendered as vectors for the device they are painted on, so they stay sharp at any
+// device pixel ratio; raster pictures are accepted too. A picture takes no mouse input
+// of its own: presses and context-menu requests go on to the widget beneath it.
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+class QSvgRenderer;
+
+namespace talviren {
+
+class Picture : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString source READ source WRITE setSource)
+    Q_PROPERTY(bool center READ center WRITE setCenter)
+    Q_PROPERTY(bool transparent READ isTransparent WRITE setTransparent)
+
+public:
+    explicit Picture(QWidget* parent = nullptr);
+    // Loads `source` and sizes the widget to the picture.
+    explicit Picture(const QString& source, QWidget* parent = nullptr);
+    ~Picture() override;
+
+    // Loads the picture at `source` (a file or ":/..." resource path; ".svg" and ".svgz"
+    // are vector pictures, anything else goes through QImage). Returns false, and shows
+    // nothing, when the picture cannot be read.
+    bool setSource(const QString& source);
+    QString source() const { return m_source; }
+    bool isNull() const;
+
+    // The picture's own size in device-independent pixels (an empty size when none).
+    QSize naturalSize() const;
+
+    // Centred in the widget's rectangle instead of at its top-left corner.
+    void setCenter(bool center);
+    bool center() const { return m_center; }
+
+    // A transparent raster picture leaves out the colour of its bottom-left pixel, so
+    // that what lies beneath shows through there. SVG pictures carry their transparency
+    // in the drawing itself and are drawn the same either way.
+    void setTransparent(bool transparent);
+    bool isTransparent() const { return m_transparent; }
+
+    // Where the picture lands inside the widget: natural size, top-left or centred.
+    QRect pictureRect() const;
+
+    // Draws the picture into `target` on any painter (a printer's included), scaled to
+    // fill it; vector pictures stay vectors.
+    void drawPicture(QPainter& painter, const QRectF& target) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage& rasterFor(qreal devicePixelRatio) const;
+
+    QString m_source;
+    std::unique_ptr<QSvgRenderer> m_svg;
+    QImage m_image;         // raster picture as loaded
+    QImage m_keyedImage;    // m_image with its transparent colour left out
+    mutable QImage m_cache; // the picture rendered for the last device pixel ratio
+    bool m_center = false;
+    bool m_transparent = false;
+};
+
+} // namespace talviren
