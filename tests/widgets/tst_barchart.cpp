@@ -1,0 +1,1375 @@
+// The bar-chart kit: settings values, series and their marks, the drawing (pixels sampled
+// where the chart's own geometry says its parts are), rendering onto images and PDF, the
+// accessible texts and the mouse hooks.
+
+#include "widgets/barchart.h"
+#include "widgets/fonts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+using namespace talviren;
+
+using ChartEdit = std::function<void(ChartSettings&)>;
+using SeriesEdit = std::function<void(BarSeriesSettings&)>;
+using ChartSetter = std::function<void(talviren::BarChart&)>;
+Q_DECLARE_METATYPE(ChartEdit)
+Q_DECLARE_METATYPE(SeriesEdit)
+Q_DECLARE_METATYPE(ChartSetter)
+
+namespace {
+
+const QColor panelColour(77, 77, 57);
+const QColor orange(255, 128, 0);
+const QColor salmon(255, 128, 128);
+const QColor darkRed(168, 0, 0);
+const QColor markBackground(255, 255, 183);
+const QColor white(255, 255, 255);
+const QColor black(0, 0, 0);
+const QSize screenSize(201, 313);
+
+// The look the program gives its two result charts.
+ChartSettings resultChartSettings(const QString& title = QStringLiteral("Formule de HUME")) {
+    ChartSettings s;
+    s.panelColor = panelColour;
+    s.bevelOuter = BevelStyle::None;
+    s.bevelWidth = 0;
+    s.gradient.visible = false;
+    s.title.text = title;
+    s.title.font = arialFont(16, true);
+    s.title.color = white;
+    s.title.bandColor = panelColour;
+    s.title.adjustFrame = false;
+    s.title.frameVisible = false;
+    s.view3D = true;
+    s.orthogonal = true;
+    s.depthPercent = 12;
+    s.view3DWalls = false;
+    s.legendVisible = false;
+    s.leftAxis.visible = false;
+    s.bottomAxis.labelFont = arialFont(11);
+    s.bottomAxis.labelColor = white;
+    s.zoomAllowed = false;
+    s.panningAllowed = false;
+    s.clipPoints = false;
+    return s;
+}
+
+BarSeriesSettings resultSeriesSettings() {
+    BarSeriesSettings b;
+    b.barWidthPercent = 80;
+    b.barStyle = BarStyle::RectangleGradient;
+    b.dark3D = false;
+    b.penVisible = false;
+    b.marks.visible = true;
+    b.marks.style = MarkStyle::Percent;
+    b.marks.backgroundColor = markBackground;
+    b.marks.frameVisible = true;
+    b.marks.frameColor = black;
+    b.marks.font = arialFont(11);
+    b.marks.fontColor = black;
+    b.marks.arrowLength = 20;
+    b.marks.arrowColor = white;
+    return b;
+}
+
+void fill(BarSeries& series, double a, double b, double c) {
+    series.clear();
+    series.add(a, QStringLiteral("MAIGRE"), orange);
+    series.add(b, QStringLiteral("EAU"), salmon);
+    series.add(c, QStringLiteral("GRASSE"), darkRed);
+}
+
+// A result chart of the screen's size holding one series of three points.
+std::unique_ptr<BarChart>
+resultChart(double a, double b, double c,
+            const BarSeriesSettings& seriesSettings = resultSeriesSettings()) {
+    auto chart = std::make_unique<BarChart>();
+    chart->setSettings(resultChartSettings());
+    auto series = std::make_unique<BarSeries>();
+    series->setSettings(seriesSettings);
+    fill(*series, a, b, c);
+    chart->addSeries(std::move(series));
+    chart->resize(screenSize);
+    return chart;
+}
+
+bool near(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+QString describe(const QColor& c) {
+    return QStringLiteral("RGB(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+#define COMPARE_COLOUR(actual, expected, tolerance)                                                \
+    QVERIFY2(near((actual), (expected), (tolerance)),                                              \
+             qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(expected)))
+
+QColor at(const QImage& image, double x, double y) {
+    return image.pixelColor(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+// The colour of the gradient front face at the pixel row y: white at the foot, the point's
+// colour at the bar's end.
+QColor gradientAt(const BarGeometry& g, const QColor& colour, int y) {
+    const double foot = g.hanging ? g.front.top() : g.front.bottom();
+    const double tip = g.hanging ? g.front.bottom() : g.front.top();
+    const double t = ((y + 0.5) - foot) / (tip - foot);
+    auto mix = [t](int from, int to) {
+        return static_cast<int>(std::lround(from + (to - from) * t));
+    };
+    return QColor(mix(255, colour.red()), mix(255, colour.green()), mix(255, colour.blue()));
+}
+
+int countPixels(const QImage& image, const QRectF& area, const std::function<bool(QColor)>& test) {
+    int n = 0;
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(image.pixelColor(x, y)))
+                ++n;
+    return n;
+}
+
+QPointF centroid(const QPolygonF& polygon) {
+    QPointF sum;
+    for (const QPointF& p : polygon)
+        sum += p;
+    return sum / polygon.size();
+}
+
+class PaintCountingChart : public BarChart {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        BarChart::paintEvent(event);
+    }
+};
+
+class EventRecordingParent : public QWidget {
+public:
+    int wheels = 0;
+    int contextMenus = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        ++wheels;
+        event->accept();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        ++contextMenus;
+        event->accept();
+    }
+};
+
+QWheelEvent wheelAt(const QPoint& position) {
+    return QWheelEvent(QPointF(position), QPointF(position), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+}
+
+} // namespace
+
+class TestBarChart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    // Values.
+    void chartSettingsCompareAndCopy_data();
+    void chartSettingsCompareAndCopy();
+    void seriesSettingsCompareAndCopy_data();
+    void seriesSettingsCompareAndCopy();
+
+    // Series.
+    void pointsAddAndRead();
+    void pointOutOfRangeThrows();
+    void clearThenAddReplaces();
+    void seriesSignalsOnlyRealChanges();
+    void percentMarks_data();
+    void percentMarks();
+    void valueAndLabelMarks();
+    void markTextFunction();
+    void cloneIsDeepAndIndependent();
+
+    // Chart.
+    void chartOwnsItsSeries();
+    void settersChangeOnlyOnNewValues_data();
+    void settersChangeOnlyOnNewValues();
+    void seriesChangeRepaints();
+    void copySettingsCopiesNoSeries();
+    void copiedChartDrawsLikeItsSource();
+
+    // Geometry and drawing.
+    void resultChartGeometry_data();
+    void resultChartGeometry();
+    void resultChartPixels_data();
+    void resultChartPixels();
+    void hangingBarAndItsMark();
+    void zeroValuesDrawFlatBarsWithMarks();
+    void emptySeriesShowsTitleAndEmptyPlot_data();
+    void emptySeriesShowsTitleAndEmptyPlot();
+    void shadingAndOutline_data();
+    void shadingAndOutline();
+    void plainBarStyle();
+    void clippingOfPoints_data();
+    void clippingOfPoints();
+    void pointSizedFontLaysOutAsPixels();
+    void wallsAndLegend_data();
+    void wallsAndLegend();
+    void valueAxisAndBevel();
+    void printColoursOnImage241x377();
+    void renderAtAnOffset();
+    void renderScaledIntoPdf();
+
+    // Accessibility.
+    void accessibleTexts();
+
+    // Mouse and keyboard.
+    void wheelHook_data();
+    void wheelHook();
+    void pressHook_data();
+    void pressHook();
+    void rightClickReachesParentContextMenu();
+    void clickGivesNoFocusButTabDoes();
+
+private:
+    QLocale m_previousLocale;
+};
+
+void TestBarChart::initTestCase() {
+    // The program's users have French regional settings.
+    m_previousLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestBarChart::cleanupTestCase() {
+    QLocale::setDefault(m_previousLocale);
+}
+
+// --------------------------------------------------------------------------------------
+// Values
+
+void TestBarChart::chartSettingsCompareAndCopy_data() {
+    QTest::addColumn<ChartEdit>("edit");
+    QTest::newRow("panel colour") << ChartEdit([](ChartSettings& s) { s.panelColor = Qt::white; });
+    QTest::newRow("bevel style") << ChartEdit(
+        [](ChartSettings& s) { s.bevelOuter = BevelStyle::Lowered; });
+    QTest::newRow("bevel width") << ChartEdit([](ChartSettings& s) { s.bevelWidth = 3; });
+    QTest::newRow("gradient") << ChartEdit([](ChartSettings& s) { s.gradient.visible = true; });
+    QTest::newRow("gradient end") << ChartEdit(
+        [](ChartSettings& s) { s.gradient.endColor = Qt::red; });
+    QTest::newRow("title text") << ChartEdit(
+        [](ChartSettings& s) { s.title.text = "Formule de WATSON"; });
+    QTest::newRow("title font") << ChartEdit(
+        [](ChartSettings& s) { s.title.font = arialFont(16, true); });
+    QTest::newRow("title colour") << ChartEdit([](ChartSettings& s) { s.title.color = Qt::white; });
+    QTest::newRow("title band") << ChartEdit(
+        [](ChartSettings& s) { s.title.bandColor = Qt::gray; });
+    QTest::newRow("title adjust frame")
+        << ChartEdit([](ChartSettings& s) { s.title.adjustFrame = false; });
+    QTest::newRow("title frame") << ChartEdit(
+        [](ChartSettings& s) { s.title.frameVisible = true; });
+    QTest::newRow("title visible") << ChartEdit([](ChartSettings& s) { s.title.visible = false; });
+    QTest::newRow("3D") << ChartEdit([](ChartSettings& s) { s.view3D = false; });
+    QTest::newRow("orthogonal") << ChartEdit([](ChartSettings& s) { s.orthogonal = false; });
+    QTest::newRow("depth percent") << ChartEdit([](ChartSettings& s) { s.depthPercent = 12; });
+    QTest::newRow("walls") << ChartEdit([](ChartSettings& s) { s.view3DWalls = false; });
+    QTest::newRow("wall colour") << ChartEdit([](ChartSettings& s) { s.wallColor = Qt::yellow; });
+    QTest::newRow("legend") << ChartEdit([](ChartSettings& s) { s.legendVisible = false; });
+    QTest::newRow("left axis visible")
+        << ChartEdit([](ChartSettings& s) { s.leftAxis.visible = false; });
+    QTest::newRow("left axis grid")
+        << ChartEdit([](ChartSettings& s) { s.leftAxis.gridVisible = true; });
+    QTest::newRow("bottom axis font")
+        << ChartEdit([](ChartSettings& s) { s.bottomAxis.labelFont = arialFont(13); });
+    QTest::newRow("bottom axis colour")
+        << ChartEdit([](ChartSettings& s) { s.bottomAxis.labelColor = Qt::white; });
+    QTest::newRow("bottom axis line")
+        << ChartEdit([](ChartSettings& s) { s.bottomAxis.lineVisible = true; });
+    QTest::newRow("top axis") << ChartEdit([](ChartSettings& s) { s.topAxis.visible = true; });
+    QTest::newRow("right axis colour")
+        << ChartEdit([](ChartSettings& s) { s.rightAxis.labelColor = Qt::blue; });
+    QTest::newRow("depth axis") << ChartEdit([](ChartSettings& s) { s.depthAxis.visible = true; });
+    QTest::newRow("zoom") << ChartEdit([](ChartSettings& s) { s.zoomAllowed = false; });
+    QTest::newRow("panning") << ChartEdit([](ChartSettings& s) { s.panningAllowed = false; });
+    QTest::newRow("clip points") << ChartEdit([](ChartSettings& s) { s.clipPoints = false; });
+    QTest::newRow("margins") << ChartEdit(
+        [](ChartSettings& s) { s.margins = QMargins(1, 2, 3, 4); });
+}
+
+void TestBarChart::chartSettingsCompareAndCopy() {
+    QFETCH(ChartEdit, edit);
+    const ChartSettings original;
+    ChartSettings edited = original;
+    QVERIFY(edited == original);
+    edit(edited);
+    QVERIFY(!(edited == original));
+
+    const ChartSettings copy = edited;
+    QVERIFY(copy == edited);
+
+    BarChart chart;
+    chart.setSettings(edited);
+    QVERIFY(chart.settings() == edited);
+}
+
+void TestBarChart::seriesSettingsCompareAndCopy_data() {
+    QTest::addColumn<SeriesEdit>("edit");
+    QTest::newRow("title") << SeriesEdit([](BarSeriesSettings& s) { s.title = "Series1"; });
+    QTest::newRow("bar width") << SeriesEdit([](BarSeriesSettings& s) { s.barWidthPercent = 80; });
+    QTest::newRow("bar style") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.barStyle = BarStyle::RectangleGradient; });
+    QTest::newRow("dark 3D") << SeriesEdit([](BarSeriesSettings& s) { s.dark3D = false; });
+    QTest::newRow("pen visible") << SeriesEdit([](BarSeriesSettings& s) { s.penVisible = false; });
+    QTest::newRow("pen colour") << SeriesEdit([](BarSeriesSettings& s) { s.penColor = Qt::red; });
+    QTest::newRow("series colour") << SeriesEdit([](BarSeriesSettings& s) { s.color = Qt::green; });
+    QTest::newRow("marks visible")
+        << SeriesEdit([](BarSeriesSettings& s) { s.marks.visible = false; });
+    QTest::newRow("marks style") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.marks.style = MarkStyle::Value; });
+    QTest::newRow("marks background")
+        << SeriesEdit([](BarSeriesSettings& s) { s.marks.backgroundColor = markBackground; });
+    QTest::newRow("marks frame") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.marks.frameVisible = false; });
+    QTest::newRow("marks frame colour")
+        << SeriesEdit([](BarSeriesSettings& s) { s.marks.frameColor = Qt::red; });
+    QTest::newRow("marks font") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.marks.font = arialFont(14, true); });
+    QTest::newRow("marks font colour")
+        << SeriesEdit([](BarSeriesSettings& s) { s.marks.fontColor = Qt::blue; });
+    QTest::newRow("arrow length") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.marks.arrowLength = 20; });
+    QTest::newRow("arrow colour") << SeriesEdit(
+        [](BarSeriesSettings& s) { s.marks.arrowColor = Qt::white; });
+}
+
+void TestBarChart::seriesSettingsCompareAndCopy() {
+    QFETCH(SeriesEdit, edit);
+    const BarSeriesSettings original;
+    BarSeriesSettings edited = original;
+    edit(edited);
+    QVERIFY(!(edited == original));
+    const BarSeriesSettings copy = edited;
+    QVERIFY(copy == edited);
+
+    BarSeries series;
+    QSignalSpy changed(&series, &BarSeries::changed);
+    series.setSettings(edited);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(series.settings() == edited);
+}
+
+// --------------------------------------------------------------------------------------
+// Series
+
+void TestBarChart::pointsAddAndRead() {
+    BarSeries series;
+    BarSeriesSettings settings;
+    settings.color = QColor(10, 20, 30);
+    series.setSettings(settings);
+    QCOMPARE(series.count(), 0);
+    QVERIFY(series.isEmpty());
+
+    QCOMPARE(series.add(14.75, "MAIGRE", orange), 0);
+    QCOMPARE(series.add(-1.5, "GRASSE"), 1);
+    QCOMPARE(series.count(), 2);
+    QCOMPARE(series.point(0).label, QString("MAIGRE"));
+    QCOMPARE(series.point(0).value, 14.75);
+    QCOMPARE(series.pointColor(0), orange);
+    QCOMPARE(series.point(1).value, -1.5);
+    // A point added without a colour of its own takes the series colour.
+    QVERIFY(!series.point(1).color.isValid());
+    QCOMPARE(series.pointColor(1), QColor(10, 20, 30));
+}
+
+void TestBarChart::pointOutOfRangeThrows() {
+    BarSeries series;
+    series.add(1, "A");
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.point(1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.point(-1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.markText(3));
+}
+
+void TestBarChart::clearThenAddReplaces() {
+    BarSeries series;
+    fill(series, 14.75, 39.88, 15.38);
+    const QList<BarPoint> first = series.points();
+    fill(series, 14.75, 39.88, 15.38);
+    QCOMPARE(series.count(), 3);
+    QVERIFY(series.points() == first);
+
+    fill(series, 7.12, 19.25, -1.37);
+    QCOMPARE(series.count(), 3);
+    QCOMPARE(series.point(2).value, -1.37);
+    QCOMPARE(series.point(2).label, QString("GRASSE"));
+}
+
+void TestBarChart::seriesSignalsOnlyRealChanges() {
+    BarSeries series;
+    QSignalSpy changed(&series, &BarSeries::changed);
+    series.clear(); // already empty
+    QCOMPARE(changed.count(), 0);
+    series.add(1, "A");
+    QCOMPARE(changed.count(), 1);
+    series.setSettings(series.settings());
+    QCOMPARE(changed.count(), 1);
+    series.setPoints(series.points());
+    QCOMPARE(changed.count(), 1);
+    series.setPoints({BarPoint{"B", 2, Qt::red}, BarPoint{"C", 3, Qt::blue}});
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(series.count(), 2);
+    series.clear();
+    QCOMPARE(changed.count(), 3);
+}
+
+void TestBarChart::percentMarks_data() {
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("worked example")
+        << 14.75 << 39.88 << 15.38 << QStringList{"21,07 %", "56,96 %", "21,97 %"};
+    QTest::newRow("negative value counts by magnitude")
+        << 7.12 << 19.25 << -1.37 << QStringList{"25,67 %", "69,39 %", "4,94 %"};
+    QTest::newRow("whole shares") << 1.0 << 1.0 << 2.0 << QStringList{"25 %", "25 %", "50 %"};
+    QTest::newRow("one decimal") << 1.0 << 4.0 << 5.0 << QStringList{"10 %", "40 %", "50 %"};
+    QTest::newRow("trailing zero dropped")
+        << 0.1 << 0.9 << 0.0 << QStringList{"10 %", "90 %", "0 %"};
+    QTest::newRow("all zero") << 0.0 << 0.0 << 0.0 << QStringList{"100 %", "100 %", "100 %"};
+    QTest::newRow("thirds") << 1.0 << 1.0 << 1.0 << QStringList{"33,33 %", "33,33 %", "33,33 %"};
+}
+
+void TestBarChart::percentMarks() {
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(QStringList, texts);
+    BarSeries series; // marks are percent by default
+    QCOMPARE(series.settings().marks.style, MarkStyle::Percent);
+    fill(series, a, b, c);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(series.markText(i), texts.at(i));
+}
+
+void TestBarChart::valueAndLabelMarks() {
+    BarSeries series;
+    series.add(1234.5, "MAIGRE");
+    series.add(-0.125, "EAU");
+    series.add(2, "GRASSE");
+    BarSeriesSettings settings = series.settings();
+    settings.marks.style = MarkStyle::Value;
+    series.setSettings(settings);
+    // No thousands separator, ever.
+    QCOMPARE(series.markText(0), QString("1234,5"));
+    QCOMPARE(series.markText(1), QString("-0,125"));
+    QCOMPARE(series.markText(2), QString("2"));
+    settings.marks.style = MarkStyle::Label;
+    series.setSettings(settings);
+    QCOMPARE(series.markText(1), QString("EAU"));
+}
+
+void TestBarChart::markTextFunction() {
+    BarSeries series;
+    fill(series, 1, 2, 3);
+    QSignalSpy changed(&series, &BarSeries::changed);
+    series.setMarkTextFunction(
+        [](const BarSeries& s, int i) { return s.point(i).label.toLower() + QString::number(i); });
+    QCOMPARE(changed.count(), 1); // the marks read differently: the chart must repaint
+    QCOMPARE(series.markText(0), QString("maigre0"));
+    QCOMPARE(series.markText(2), QString("grasse2"));
+    series.setMarkTextFunction({});
+    QCOMPARE(series.markText(2), QString("50 %"));
+}
+
+void TestBarChart::cloneIsDeepAndIndependent() {
+    BarSeries original;
+    BarSeriesSettings settings = resultSeriesSettings();
+    settings.title = "Series1";
+    original.setSettings(settings);
+    fill(original, 14.75, 39.88, 15.38);
+    original.setMarkTextFunction([](const BarSeries&, int i) { return QString("m%1").arg(i); });
+
+    const std::unique_ptr<BarSeries> copy = original.clone();
+    QVERIFY(copy);
+    QVERIFY(copy.get() != &original);
+    QVERIFY(copy->parent() == nullptr);
+    QVERIFY(copy->hasSameContent(original));
+    QVERIFY(copy->settings() == settings);
+    QCOMPARE(copy->count(), 3);
+    QCOMPARE(copy->markText(1), QString("m1"));
+
+    // Changing the original leaves the copy alone, and the other way round.
+    fill(original, 1, 2, 3);
+    settings.barWidthPercent = 10;
+    original.setSettings(settings);
+    QCOMPARE(copy->point(0).value, 14.75);
+    QCOMPARE(copy->settings().barWidthPercent, 80);
+    QVERIFY(!copy->hasSameContent(original));
+    copy->clear();
+    QCOMPARE(original.count(), 3);
+}
+
+// --------------------------------------------------------------------------------------
+// Chart
+
+void TestBarChart::chartOwnsItsSeries() {
+    BarChart chart;
+    QCOMPARE(chart.seriesCount(), 0);
+    QVERIFY(chart.series(0) == nullptr);
+    QVERIFY(chart.addSeries(nullptr) == nullptr);
+
+    QPointer<BarSeries> first = chart.addSeries(std::make_unique<BarSeries>());
+    QPointer<BarSeries> second = chart.addSeries(std::make_unique<BarSeries>());
+    QCOMPARE(chart.seriesCount(), 2);
+    QCOMPARE(chart.series(0), first.data());
+    QCOMPARE(chart.series(1), second.data());
+    QVERIFY(chart.series(2) == nullptr);
+    QVERIFY(chart.series(-1) == nullptr);
+
+    QSignalSpy changed(&chart, &BarChart::contentChanged);
+    first->add(1, "A");
+    QCOMPARE(changed.count(), 1);
+
+    chart.removeAllSeries();
+    QCOMPARE(chart.seriesCount(), 0);
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QCOMPARE(changed.count(), 2);
+    chart.removeAllSeries();
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestBarChart::settersChangeOnlyOnNewValues_data() {
+    QTest::addColumn<ChartSetter>("set");
+    QTest::addColumn<bool>("changes");
+    using Set = ChartSetter;
+    QTest::newRow("same panel colour")
+        << Set([](BarChart& c) { c.setPanelColor(panelColour); }) << false;
+    QTest::newRow("white panel") << Set([](BarChart& c) { c.setPanelColor(white); }) << true;
+    QTest::newRow("same label colour")
+        << Set([](BarChart& c) { c.setBottomAxisLabelColor(white); }) << false;
+    QTest::newRow("black labels") << Set([](BarChart& c) { c.setBottomAxisLabelColor(black); })
+                                  << true;
+    QTest::newRow("same title") << Set([](BarChart& c) { c.setTitleText("Formule de HUME"); })
+                                << false;
+    QTest::newRow("new title") << Set([](BarChart& c) { c.setTitleText("Formule de WATSON"); })
+                               << true;
+    QTest::newRow("same settings")
+        << Set([](BarChart& c) { c.setSettings(resultChartSettings()); }) << false;
+    QTest::newRow("new settings") << Set([](BarChart& c) { c.setSettings(ChartSettings()); })
+                                  << true;
+}
+
+void TestBarChart::settersChangeOnlyOnNewValues() {
+    QFETCH(ChartSetter, set);
+    QFETCH(bool, changes);
+    BarChart chart;
+    chart.setSettings(resultChartSettings());
+    QSignalSpy changed(&chart, &BarChart::contentChanged);
+    set(chart);
+    QCOMPARE(changed.count(), changes ? 1 : 0);
+}
+
+void TestBarChart::seriesChangeRepaints() {
+    PaintCountingChart chart;
+    chart.setSettings(resultChartSettings());
+    BarSeries* series = chart.addSeries(std::make_unique<BarSeries>());
+    chart.resize(screenSize);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTRY_VERIFY(chart.paints > 0);
+
+    chart.paints = 0;
+    fill(*series, 14.75, 39.88, 15.38);
+    QTRY_VERIFY(chart.paints > 0);
+
+    chart.paints = 0;
+    chart.setPanelColor(white);
+    QTRY_VERIFY(chart.paints > 0);
+    const QImage image = chart.grab().toImage();
+    COMPARE_COLOUR(image.pixelColor(1, screenSize.height() - 2), white, 0);
+}
+
+void TestBarChart::copySettingsCopiesNoSeries() {
+    auto source = resultChart(14.75, 39.88, 15.38);
+    BarChart target;
+    BarSeries* own = target.addSeries(std::make_unique<BarSeries>());
+    own->add(5, "X");
+
+    target.copySettingsFrom(*source);
+    QVERIFY(target.settings() == source->settings());
+    QCOMPARE(target.seriesCount(), 1);
+    QCOMPARE(target.series(0), own);
+    QCOMPARE(own->count(), 1);
+    QCOMPARE(source->seriesCount(), 1);
+    QCOMPARE(source->series(0)->count(), 3);
+    QCOMPARE(target.accessibleName(), QString("Formule de HUME"));
+}
+
+void TestBarChart::copiedChartDrawsLikeItsSource() {
+    // The report's copy: print colours on the source, copy settings and a clone of each
+    // series into a chart of its own, source colours back.
+    auto source = resultChart(7.12, 19.25, -1.37);
+    const ChartSettings before = source->settings();
+    BarChart copy;
+    copy.addSeries(std::make_unique<BarSeries>())->add(99, "old");
+
+    source->setPanelColor(white);
+    source->setBottomAxisLabelColor(black);
+    copy.removeAllSeries();
+    copy.copySettingsFrom(*source);
+    for (int i = 0; i < source->seriesCount(); ++i)
+        copy.addSeries(source->series(i)->clone());
+    source->setPanelColor(panelColour);
+    source->setBottomAxisLabelColor(white);
+
+    QVERIFY(source->settings() == before);
+    QCOMPARE(copy.seriesCount(), 1);
+    QVERIFY(copy.series(0)->hasSameContent(*source->series(0)));
+    QCOMPARE(copy.panelColor(), white);
+    QCOMPARE(copy.bottomAxisLabelColor(), black);
+
+    // Laid out at the same size, the copy in screen colours draws exactly like the source.
+    copy.setPanelColor(panelColour);
+    copy.setBottomAxisLabelColor(white);
+    copy.resize(screenSize);
+    QCOMPARE(copy.grab().toImage(), source->grab().toImage());
+}
+
+// --------------------------------------------------------------------------------------
+// Geometry and drawing
+
+void TestBarChart::resultChartGeometry_data() {
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("c");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("rising, screen") << 14.75 << 39.88 << 15.38 << screenSize;
+    QTest::newRow("rising, paper") << 14.75 << 39.88 << 15.38 << QSize(241, 377);
+    QTest::newRow("one hanging") << 7.12 << 19.25 << -1.37 << screenSize;
+    QTest::newRow("deep hanging") << 0.136 << 0.369 << -0.495 << screenSize;
+    QTest::newRow("all hanging") << -1.0 << -2.0 << -3.0 << screenSize;
+    QTest::newRow("large values") << 1000.0 << 3000.0 << 2000.0 << screenSize;
+    QTest::newRow("all zero") << 0.0 << 0.0 << 0.0 << screenSize;
+}
+
+void TestBarChart::resultChartGeometry() {
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, c);
+    QFETCH(QSize, size);
+    auto chart = resultChart(a, b, c);
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
+    const ChartGeometry cg = chart->chartGeometry(bounds);
+    const QMargins m = chart->settings().margins;
+
+    // The title band spans the width inside the margins, at the top.
+    QCOMPARE(cg.titleBand.left(), double(m.left()));
+    QCOMPARE(cg.titleBand.top(), double(m.top()));
+    QCOMPARE(cg.titleBand.right(), double(size.width() - m.right()));
+    QVERIFY(cg.plot.top() >= cg.titleBand.bottom());
+
+    // Depth: 12 % of the plot's smaller side, up and to the right.
+    const double depth = std::round(0.12 * std::min(cg.plot.width(), cg.plot.height()));
+    QCOMPARE(cg.depth, depth);
+    QCOMPARE(cg.frontPlane.top(), cg.plot.top() + depth);
+    QCOMPARE(cg.frontPlane.right(), cg.plot.right() - depth);
+
+    const double values[] = {a, b, c};
+    double highestMark = cg.frontPlane.bottom();
+    double lowestMark = cg.frontPlane.top();
+    bool anyRising = false;
+    bool anyHanging = false;
+    for (int i = 0; i < 3; ++i) {
+        const BarGeometry g = chart->barGeometry(0, i, bounds);
+        QVERIFY(g.valid);
+        QCOMPARE(g.zeroY, cg.zeroY);
+        QCOMPARE(g.hanging, values[i] < 0);
+        // 80 % of the room per bar.
+        const double room = cg.frontPlane.width() / 3;
+        QVERIFY2(std::fabs(g.front.width() - 0.8 * room) <= 1.0,
+                 qPrintable(QString::number(g.front.width())));
+        QVERIFY(std::fabs(g.front.center().x() - (cg.frontPlane.left() + (i + 0.5) * room)) <= 1.0);
+        // Origin zero.
+        if (g.hanging) {
+            QCOMPARE(g.front.top(), cg.zeroY);
+            QVERIFY(g.front.bottom() > cg.zeroY);
+        } else {
+            QCOMPARE(g.front.bottom(), cg.zeroY);
+        }
+        // 3D box faces, offset by the depth.
+        QCOMPARE(g.top.size(), 4);
+        QCOMPARE(g.top.at(3), QPointF(g.front.left() + depth, g.front.top() - depth));
+        QCOMPARE(g.side.at(2), QPointF(g.front.right() + depth, g.front.bottom() - depth));
+        // Mark: joined by a 20-pixel line, above a rising bar, below a hanging one.
+        QCOMPARE(g.arrow.length(), 20.0);
+        QCOMPARE(g.arrow.x1(), g.arrow.x2());
+        if (g.hanging) {
+            anyHanging = true;
+            QCOMPARE(g.arrow.p1(), QPointF(std::round(g.front.center().x()), g.front.bottom()));
+            QCOMPARE(g.mark.top(), g.arrow.y2());
+            lowestMark = std::max(lowestMark, g.mark.bottom());
+        } else {
+            anyRising = true;
+            QCOMPARE(g.arrow.y1(), g.front.top() - std::round(depth / 2));
+            QCOMPARE(g.mark.bottom(), g.arrow.y2());
+            highestMark = std::min(highestMark, g.mark.top());
+        }
+        QVERIFY(std::fabs(g.mark.center().x() - g.arrow.x1()) <= 1.0);
+        // The label sits under the bar, below the front plane.
+        QVERIFY(g.label.top() >= cg.frontPlane.bottom());
+        QVERIFY(std::fabs(g.label.center().x() - g.front.center().x()) <= 1.0);
+        QVERIFY(g.label.bottom() <= size.height());
+    }
+    // The automatic scale uses the room: the highest mark just inside the plot's top, the
+    // lowest just above the front plane's bottom.
+    if (anyRising && std::max({a, b, c}) > 0) {
+        QVERIFY2(highestMark >= cg.plot.top() && highestMark <= cg.plot.top() + 2,
+                 qPrintable(QString("%1 vs %2").arg(highestMark).arg(cg.plot.top())));
+    }
+    if (anyHanging) {
+        QVERIFY2(lowestMark <= cg.frontPlane.bottom() && lowestMark >= cg.frontPlane.bottom() - 2,
+                 qPrintable(QString("%1 vs %2").arg(lowestMark).arg(cg.frontPlane.bottom())));
+    } else {
+        QCOMPARE(cg.zeroY, cg.frontPlane.bottom());
+    }
+    // Out of range asks give an invalid geometry.
+    QVERIFY(!chart->barGeometry(0, 3, bounds).valid);
+    QVERIFY(!chart->barGeometry(1, 0, bounds).valid);
+}
+
+void TestBarChart::resultChartPixels_data() {
+    QTest::addColumn<QColor>("panel");
+    QTest::addColumn<QColor>("labels");
+    QTest::newRow("screen colours") << panelColour << white;
+    QTest::newRow("print colours") << white << black;
+}
+
+void TestBarChart::resultChartPixels() {
+    QFETCH(QColor, panel);
+    QFETCH(QColor, labels);
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    chart->setPanelColor(panel);
+    chart->setBottomAxisLabelColor(labels);
+    const QImage image = chart->grab().toImage();
+    QCOMPARE(image.size(), screenSize);
+    const ChartGeometry cg = chart->chartGeometry();
+
+    // Panel: flat, in its colour, also where walls would be.
+    COMPARE_COLOUR(image.pixelColor(1, 1), panel, 0);
+    COMPARE_COLOUR(image.pixelColor(screenSize.width() - 2, screenSize.height() - 2), panel, 0);
+    COMPARE_COLOUR(at(image, cg.plot.left() + 1, cg.plot.top() + 1), panel, 0);
+
+    // Title band in its own colour, white title text on it.
+    COMPARE_COLOUR(at(image, cg.titleBand.left() + 1, cg.titleBand.top() + 1), panelColour, 0);
+    QVERIFY(countPixels(image, cg.titleBand, [](QColor c) { return near(c, white, 30); }) > 20);
+
+    const QColor colours[] = {orange, salmon, darkRed};
+    for (int i = 0; i < 3; ++i) {
+        const BarGeometry g = chart->barGeometry(0, i);
+        const QColor colour = colours[i];
+        const double x = g.front.center().x();
+        // Front face: the point's colour at the top, white at the foot.
+        const int topRow = static_cast<int>(g.front.top()) + 1;
+        const int footRow = static_cast<int>(g.front.bottom()) - 2;
+        COMPARE_COLOUR(at(image, x, topRow), gradientAt(g, colour, topRow), 4);
+        COMPARE_COLOUR(at(image, x, footRow), gradientAt(g, colour, footRow), 4);
+        COMPARE_COLOUR(at(image, x, topRow), colour, 12);
+        COMPARE_COLOUR(at(image, x, footRow), white, 12);
+        // Top and side in the point's colour, not darkened.
+        const QPointF topInside = centroid(g.top) + QPointF(3, 2);
+        COMPARE_COLOUR(at(image, topInside.x(), topInside.y()), colour, 0);
+        COMPARE_COLOUR(at(image, g.front.right() + 2, g.front.center().y()), colour, 0);
+        // The bar stands on the panel: just under it, the panel.
+        COMPARE_COLOUR(at(image, x, g.front.bottom() + 1), panel, 0);
+        // Mark: a framed box in its background colour, joined by a white line.
+        COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
+        COMPARE_COLOUR(at(image, g.mark.left(), g.mark.center().y()), black, 0);
+        COMPARE_COLOUR(at(image, g.mark.right() - 1, g.mark.center().y()), black, 0);
+        COMPARE_COLOUR(at(image, g.mark.center().x(), g.mark.bottom() - 1), black, 0);
+        COMPARE_COLOUR(at(image, g.arrow.x1(), (g.arrow.y1() + g.arrow.y2()) / 2), white, 0);
+        QVERIFY(countPixels(image, g.mark.adjusted(1, 1, -1, -1),
+                            [](QColor c) { return near(c, black, 90); }) > 10);
+        // Label text in the label colour, under the bar.
+        QVERIFY(countPixels(image, g.label, [&](QColor c) { return near(c, labels, 40); }) > 10);
+    }
+}
+
+void TestBarChart::hangingBarAndItsMark() {
+    auto chart = resultChart(7.12, 19.25, -1.37);
+    const QImage image = chart->grab().toImage();
+    const BarGeometry g = chart->barGeometry(0, 2);
+    QVERIFY(g.hanging);
+    QCOMPARE(g.front.top(), g.zeroY);
+    QVERIFY(g.front.height() >= 4);
+    QVERIFY(g.mark.top() >= g.front.bottom() + 20);
+    QCOMPARE(chart->series(0)->markText(2), QString("4,94 %"));
+
+    const double x = g.front.center().x();
+    const int zeroRow = static_cast<int>(g.front.top());
+    const int endRow = static_cast<int>(g.front.bottom()) - 1;
+    // White at the zero line, the point's colour at the bar's lower end.
+    COMPARE_COLOUR(at(image, x, zeroRow), gradientAt(g, darkRed, zeroRow), 4);
+    COMPARE_COLOUR(at(image, x, endRow), gradientAt(g, darkRed, endRow), 4);
+    QVERIFY(at(image, x, zeroRow).lightness() > at(image, x, endRow).lightness());
+    // Its mark under it, the line going down to it.
+    COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
+    COMPARE_COLOUR(at(image, g.arrow.x1(), g.front.bottom() + 10), white, 0);
+    // The rising bars' marks are above them.
+    for (int i = 0; i < 2; ++i) {
+        const BarGeometry rising = chart->barGeometry(0, i);
+        QVERIFY(!rising.hanging);
+        QVERIFY(rising.mark.bottom() <= rising.front.top());
+    }
+}
+
+void TestBarChart::zeroValuesDrawFlatBarsWithMarks() {
+    auto chart = resultChart(0, 0, 0);
+    const QImage image = chart->grab().toImage();
+    const ChartGeometry cg = chart->chartGeometry();
+    const QColor colours[] = {orange, salmon, darkRed};
+    for (int i = 0; i < 3; ++i) {
+        const BarGeometry g = chart->barGeometry(0, i);
+        QCOMPARE(g.front.height(), 0.0);
+        QCOMPARE(g.front.top(), cg.zeroY);
+        QCOMPARE(chart->series(0)->markText(i), QString("100 %"));
+        // The flat box still shows its top face, and its mark stands above it.
+        const QPointF topInside = centroid(g.top) + QPointF(3, 2);
+        COMPARE_COLOUR(at(image, topInside.x(), topInside.y()), colours[i], 0);
+        QVERIFY(g.mark.bottom() < cg.zeroY);
+        COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
+    }
+    QCOMPARE(chart->accessibleDescription(), QString("MAIGRE 100 %; EAU 100 %; GRASSE 100 %"));
+}
+
+void TestBarChart::emptySeriesShowsTitleAndEmptyPlot_data() {
+    QTest::addColumn<bool>("withSeries");
+    QTest::newRow("empty series") << true;
+    QTest::newRow("no series") << false;
+}
+
+void TestBarChart::emptySeriesShowsTitleAndEmptyPlot() {
+    QFETCH(bool, withSeries);
+    BarChart chart;
+    chart.setSettings(resultChartSettings());
+    if (withSeries)
+        chart.addSeries(std::make_unique<BarSeries>())->setSettings(resultSeriesSettings());
+    chart.resize(screenSize);
+    const QImage image = chart.grab().toImage();
+    const ChartGeometry cg = chart.chartGeometry();
+    QVERIFY(countPixels(image, cg.titleBand, [](QColor c) { return near(c, white, 30); }) > 20);
+    // Below the title: nothing but the panel.
+    const QRectF below(0, cg.titleBand.bottom() + 1, screenSize.width(),
+                       screenSize.height() - cg.titleBand.bottom() - 1);
+    QCOMPARE(countPixels(image, below, [](QColor c) { return c != panelColour; }), 0);
+    QCOMPARE(chart.accessibleDescription(), QString());
+}
+
+void TestBarChart::shadingAndOutline_data() {
+    QTest::addColumn<bool>("dark3D");
+    QTest::addColumn<bool>("pen");
+    QTest::newRow("plain sides, no outline") << false << false;
+    QTest::newRow("dark sides") << true << false;
+    QTest::newRow("outline") << false << true;
+}
+
+void TestBarChart::shadingAndOutline() {
+    QFETCH(bool, dark3D);
+    QFETCH(bool, pen);
+    BarSeriesSettings settings = resultSeriesSettings();
+    settings.dark3D = dark3D;
+    settings.penVisible = pen;
+    settings.penColor = QColor(0, 0, 255);
+    auto chart = resultChart(14.75, 39.88, 15.38, settings);
+    const QImage image = chart->grab().toImage();
+    const BarGeometry g = chart->barGeometry(0, 2); // the last bar: nothing to its right
+    const QColor side = at(image, g.front.right() + 4, g.front.center().y());
+    const QPointF topInside = centroid(g.top) + QPointF(3, 2);
+    const QColor top = at(image, topInside.x(), topInside.y());
+    if (dark3D) {
+        QVERIFY(side.lightness() < darkRed.lightness());
+        QVERIFY(top.lightness() < darkRed.lightness());
+        QVERIFY(side.lightness() < top.lightness());
+    } else {
+        COMPARE_COLOUR(side, darkRed, 0);
+        COMPARE_COLOUR(top, darkRed, 0);
+    }
+    const QColor leftEdge = at(image, g.front.left(), g.front.center().y());
+    if (pen)
+        COMPARE_COLOUR(leftEdge, QColor(0, 0, 255), 0);
+    else
+        COMPARE_COLOUR(leftEdge, gradientAt(g, darkRed, static_cast<int>(g.front.center().y())), 4);
+}
+
+void TestBarChart::plainBarStyle() {
+    BarSeriesSettings settings = resultSeriesSettings();
+    settings.barStyle = BarStyle::Rectangle;
+    auto chart = resultChart(14.75, 39.88, 15.38, settings);
+    const QImage image = chart->grab().toImage();
+    const BarGeometry g = chart->barGeometry(0, 1);
+    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.top() + 1), salmon, 0);
+    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.bottom() - 1), salmon, 0);
+}
+
+void TestBarChart::clippingOfPoints_data() {
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("clipping off: the mark passes the plot") << false;
+    QTest::newRow("clipping on: the mark is cut") << true;
+}
+
+void TestBarChart::clippingOfPoints() {
+    QFETCH(bool, clip);
+    // Too short for its marks: they stand above the plot's top edge.
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    ChartSettings settings = chart->settings();
+    settings.clipPoints = clip;
+    settings.title.visible = false;
+    settings.margins = QMargins(4, 40, 4, 4);
+    chart->setSettings(settings);
+    chart->resize(201, 80);
+    const ChartGeometry cg = chart->chartGeometry();
+    const BarGeometry g = chart->barGeometry(0, 1);
+    QVERIFY2(g.mark.top() + 1 < cg.plot.top(), qPrintable(QString::number(g.mark.top())));
+    // The bars themselves stay on the front plane.
+    QVERIFY(g.front.top() >= cg.frontPlane.top());
+    QVERIFY(g.front.bottom() <= cg.frontPlane.bottom());
+
+    const QImage image = chart->grab().toImage();
+    const QColor outside = at(image, g.mark.left() + 1, g.mark.top() + 1);
+    if (clip)
+        COMPARE_COLOUR(outside, panelColour, 0);
+    else
+        COMPARE_COLOUR(outside, markBackground, 0);
+}
+
+void TestBarChart::pointSizedFontLaysOutAsPixels() {
+    // 12 pt at 96 dpi is 16 px: the chart lays out the same on every device.
+    auto pixels = resultChart(14.75, 39.88, 15.38);
+    auto points = resultChart(14.75, 39.88, 15.38);
+    ChartSettings settings = points->settings();
+    QFont font = settings.title.font;
+    font.setPointSize(12);
+    settings.title.font = font;
+    points->setSettings(settings);
+    QVERIFY(points->settings().title.font.pixelSize() <= 0);
+    const QRectF bounds(0, 0, 241, 377);
+    QCOMPARE(points->chartGeometry(bounds).titleBand, pixels->chartGeometry(bounds).titleBand);
+    QCOMPARE(points->barGeometry(0, 1, bounds).mark, pixels->barGeometry(0, 1, bounds).mark);
+}
+
+void TestBarChart::wallsAndLegend_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("walls and legend") << true;
+    QTest::newRow("neither") << false;
+}
+
+void TestBarChart::wallsAndLegend() {
+    QFETCH(bool, shown);
+    const QColor wall(200, 220, 240);
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    ChartSettings settings = chart->settings();
+    settings.view3DWalls = shown;
+    settings.wallColor = wall;
+    settings.legendVisible = shown;
+    chart->setSettings(settings);
+    chart->resize(320, 313);
+    const QImage image = chart->grab().toImage();
+    const ChartGeometry cg = chart->chartGeometry();
+    // The back wall, above the first bar's mark.
+    const QColor back = at(image, cg.frontPlane.left() + cg.depth + 2, cg.plot.top() + 2);
+    COMPARE_COLOUR(back, shown ? wall : panelColour, 0);
+    if (!shown) {
+        QVERIFY(cg.legend.isNull());
+        return;
+    }
+    // The legend stands right of the plot and lists the first series' points.
+    QVERIFY(!cg.legend.isNull());
+    QVERIFY(cg.plot.right() < cg.legend.left());
+    QVERIFY(cg.legend.right() <= 320);
+    COMPARE_COLOUR(at(image, cg.legend.left(), cg.legend.center().y()), black, 0);
+    COMPARE_COLOUR(at(image, cg.legend.left() + 1, cg.legend.top() + 1), white, 0);
+    const QRectF swatches(cg.legend.left() + 2, cg.legend.top() + 2, 14, cg.legend.height() - 4);
+    for (const QColor& colour : {orange, salmon, darkRed})
+        QVERIFY(countPixels(image, swatches, [&](QColor c) { return c == colour; }) > 20);
+}
+
+void TestBarChart::valueAxisAndBevel() {
+    auto hidden = resultChart(10, 20, 30);
+    auto shown = resultChart(10, 20, 30);
+    ChartSettings settings = shown->settings();
+    settings.leftAxis.visible = true;
+    settings.leftAxis.labelColor = white;
+    settings.leftAxis.lineVisible = true;
+    settings.leftAxis.lineColor = white;
+    settings.bevelOuter = BevelStyle::Raised;
+    settings.bevelWidth = 2;
+    shown->setSettings(settings);
+    const ChartGeometry without = hidden->chartGeometry();
+    const ChartGeometry with = shown->chartGeometry();
+    // The value labels take room left of the plot; the bevel takes its width all round.
+    QVERIFY(with.frontPlane.left() > without.frontPlane.left() + 8);
+    QCOMPARE(with.titleBand.top(), without.titleBand.top() + 2);
+    const QImage image = shown->grab().toImage();
+    const QRectF labels(2, with.frontPlane.top(), with.frontPlane.left() - 6,
+                        with.frontPlane.height());
+    QVERIFY(countPixels(image, labels, [](QColor c) { return near(c, white, 60); }) > 20);
+    COMPARE_COLOUR(at(image, with.frontPlane.left() - 1, with.frontPlane.center().y()), white, 0);
+    QVERIFY(image.pixelColor(0, 0).lightness() > panelColour.lightness());
+    QVERIFY(image.pixelColor(200, 312).lightness() < panelColour.lightness());
+    // Hidden, the value axis draws nothing left of the bars.
+    const QImage plain = hidden->grab().toImage();
+    QCOMPARE(countPixels(plain,
+                         QRectF(0, without.frontPlane.top(), without.frontPlane.left(),
+                                without.frontPlane.height()),
+                         [](QColor c) { return c != panelColour; }),
+             0);
+}
+
+void TestBarChart::printColoursOnImage241x377() {
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    chart->setPanelColor(white);
+    chart->setBottomAxisLabelColor(black);
+    QImage image(241, 377, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    {
+        QPainter painter(&image);
+        chart->render(painter, QRectF(0, 0, 241, 377));
+    }
+    const QRectF bounds(0, 0, 241, 377);
+    const ChartGeometry cg = chart->chartGeometry(bounds);
+    // The whole box is drawn, white where the panel shows.
+    QCOMPARE(countPixels(image, bounds, [](QColor c) { return c == QColor(Qt::magenta); }), 0);
+    COMPARE_COLOUR(image.pixelColor(0, 0), white, 0);
+    COMPARE_COLOUR(image.pixelColor(240, 376), white, 0);
+    // The title band now shows in its own colour, under white text.
+    COMPARE_COLOUR(at(image, cg.titleBand.left() + 1, cg.titleBand.bottom() - 1), panelColour, 0);
+    QVERIFY(countPixels(image, cg.titleBand, [](QColor c) { return near(c, white, 30); }) > 20);
+    const QColor colours[] = {orange, salmon, darkRed};
+    for (int i = 0; i < 3; ++i) {
+        const BarGeometry g = chart->barGeometry(0, i, bounds);
+        const int topRow = static_cast<int>(g.front.top()) + 1;
+        COMPARE_COLOUR(at(image, g.front.center().x(), topRow), gradientAt(g, colours[i], topRow),
+                       4);
+        COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
+        QVERIFY(countPixels(image, g.label, [](QColor c) { return near(c, black, 60); }) > 10);
+    }
+}
+
+void TestBarChart::renderAtAnOffset() {
+    auto chart = resultChart(7.12, 19.25, -1.37);
+    QImage image(300, 450, QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    const QRectF target(20, 30, 241, 377);
+    {
+        QPainter painter(&image);
+        chart->render(painter, target);
+    }
+    // Nothing outside the target, everything inside it.
+    QCOMPARE(countPixels(image, QRectF(0, 0, 300, 30),
+                         [](QColor c) { return c != QColor(Qt::magenta); }),
+             0);
+    QCOMPARE(countPixels(image, QRectF(0, 0, 20, 450),
+                         [](QColor c) { return c != QColor(Qt::magenta); }),
+             0);
+    COMPARE_COLOUR(image.pixelColor(261, 407), QColor(Qt::magenta), 0);
+    COMPARE_COLOUR(image.pixelColor(20, 30), panelColour, 0);
+    COMPARE_COLOUR(image.pixelColor(260, 406), panelColour, 0);
+    // Geometry asked for the same box matches what was drawn there.
+    const BarGeometry g = chart->barGeometry(0, 1, target);
+    const BarGeometry local = chart->barGeometry(0, 1, QRectF(0, 0, 241, 377));
+    QCOMPARE(g.front, local.front.translated(20, 30));
+    const int topRow = static_cast<int>(g.front.top()) + 1;
+    COMPARE_COLOUR(at(image, g.front.center().x(), topRow), gradientAt(g, salmon, topRow), 4);
+    COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
+    const BarGeometry hanging = chart->barGeometry(0, 2, target);
+    COMPARE_COLOUR(at(image, hanging.mark.left() + 1, hanging.mark.top() + 1), markBackground, 0);
+}
+
+void TestBarChart::renderScaledIntoPdf() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    chart->setPanelColor(white);
+    chart->setBottomAxisLabelColor(black);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
+    // A 63.8 x 99.7 mm box at 45.7, 84.9 mm on an A4 page without margins.
+    const double mm = 1200 / 25.4;
+    const QRectF box(45.7 * mm, 84.9 * mm, 63.8 * mm, 99.7 * mm);
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        QVERIFY(painter.begin(&writer));
+        chart->renderScaled(painter, QSizeF(241, 377), box);
+        painter.end();
+    }
+    QVERIFY(QFileInfo(file).size() > 1000);
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
+
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, in points.
+    auto word = [&](const QString& text) {
+        const QRegularExpression re(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">%1</word>")
+                .arg(QRegularExpression::escape(text)));
+        const QRegularExpressionMatch m = re.match(html);
+        if (!m.hasMatch())
+            return QRectF();
+        return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    };
+    const double pt = 72 / 25.4;
+    const QRectF boxPt(45.7 * pt, 84.9 * pt, 63.8 * pt, 99.7 * pt);
+    const QRectF formule = word(QStringLiteral("Formule"));
+    const QRectF hume = word(QStringLiteral("HUME"));
+    QVERIFY2(!formule.isNull() && !hume.isNull(), qPrintable(html.left(2000)));
+    for (const QString& text :
+         {QStringLiteral("MAIGRE"), QStringLiteral("EAU"), QStringLiteral("GRASSE"),
+          QStringLiteral("21,07"), QStringLiteral("56,96")}) {
+        const QRectF r = word(text);
+        QVERIFY2(!r.isNull(), qPrintable(text));
+        QVERIFY2(boxPt.contains(r), qPrintable(text));
+    }
+    // The title is centred in the box, near its top, at the 16-pixel height scaled like
+    // the box (241 x 377 pixels into 63.8 x 99.7 mm): about 12 points.
+    const QRectF title = formule.united(hume);
+    QVERIFY(boxPt.contains(title));
+    QVERIFY2(std::fabs(title.center().x() - boxPt.center().x()) < 3,
+             qPrintable(QString::number(title.center().x())));
+    QVERIFY(title.top() - boxPt.top() < 12);
+    QVERIFY2(title.height() > 9 && title.height() < 17,
+             qPrintable(QString::number(title.height())));
+    // The marks stand above the labels.
+    QVERIFY(word(QStringLiteral("21,07")).bottom() < word(QStringLiteral("MAIGRE")).top());
+}
+
+// --------------------------------------------------------------------------------------
+// Accessibility
+
+void TestBarChart::accessibleTexts() {
+    BarChart chart;
+    QCOMPARE(chart.accessibleDescription(), QString());
+    chart.setSettings(resultChartSettings());
+    QCOMPARE(chart.accessibleName(), QString("Formule de HUME"));
+    BarSeries* series = chart.addSeries(std::make_unique<BarSeries>());
+    QCOMPARE(chart.accessibleDescription(), QString());
+
+    fill(*series, 14.75, 39.88, 15.38);
+    const QString expected("MAIGRE 21,07 %; EAU 56,96 %; GRASSE 21,97 %");
+    QCOMPARE(chart.accessibleDescription(), expected);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), QString("Formule de HUME"));
+    QCOMPARE(face->text(QAccessible::Description), expected);
+
+    // Kept up to date: mark texts, title, points, series.
+    series->setMarkTextFunction([](const BarSeries&, int i) { return QString("p%1").arg(i); });
+    QCOMPARE(chart.accessibleDescription(), QString("MAIGRE p0; EAU p1; GRASSE p2"));
+    chart.setTitleText("Formule de WATSON");
+    QCOMPARE(chart.accessibleName(), QString("Formule de WATSON"));
+    series->clear();
+    QCOMPARE(chart.accessibleDescription(), QString());
+    series->add(2, "EAU");
+    QCOMPARE(chart.accessibleDescription(), QString("EAU p0"));
+    chart.removeAllSeries();
+    QCOMPARE(chart.accessibleDescription(), QString());
+}
+
+// --------------------------------------------------------------------------------------
+// Mouse and keyboard
+
+void TestBarChart::wheelHook_data() {
+    QTest::addColumn<bool>("connectHook");
+    QTest::addColumn<bool>("handle");
+    QTest::addColumn<int>("parentWheels");
+    QTest::newRow("handled: swallowed") << true << true << 0;
+    QTest::newRow("not handled: goes on") << true << false << 1;
+    QTest::newRow("no hook: goes on") << false << false << 1;
+}
+
+void TestBarChart::wheelHook() {
+    QFETCH(bool, connectHook);
+    QFETCH(bool, handle);
+    QFETCH(int, parentWheels);
+    EventRecordingParent parent;
+    parent.resize(400, 400);
+    auto* chart = new BarChart(&parent);
+    chart->setSettings(resultChartSettings());
+    fill(*chart->addSeries(std::make_unique<BarSeries>()), 14.75, 39.88, 15.38);
+    chart->setGeometry(QRect(QPoint(10, 10), screenSize));
+    int hooks = 0;
+    if (connectHook) {
+        connect(
+            chart, &BarChart::mouseWheel, chart,
+            [&](QWheelEvent* event, bool* handled) {
+                ++hooks;
+                QVERIFY(event);
+                *handled = handle;
+            },
+            Qt::DirectConnection);
+    }
+    const ChartSettings settings = chart->settings();
+    const QList<BarPoint> points = chart->series(0)->points();
+    const QImage before = chart->grab().toImage();
+    QSignalSpy changed(chart, &BarChart::contentChanged);
+
+    // As the window system delivers it: a spontaneous event, which Qt passes on to the
+    // parent when the receiver ignores it (sendEvent() would make it a synthesized one,
+    // which stops at the receiver).
+    QWheelEvent event = wheelAt(QPoint(50, 50));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(chart, &event);
+
+    QCOMPARE(hooks, connectHook ? 1 : 0);
+    QCOMPARE(parent.wheels, parentWheels);
+    if (handle)
+        QVERIFY(event.isAccepted());
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(chart->settings() == settings);
+    QVERIFY(chart->series(0)->points() == points);
+    QCOMPARE(chart->grab().toImage(), before);
+}
+
+void TestBarChart::pressHook_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("left") << Qt::LeftButton << false << Qt::KeyboardModifiers();
+    QTest::newRow("right") << Qt::RightButton << false << Qt::KeyboardModifiers();
+    QTest::newRow("middle") << Qt::MiddleButton << false << Qt::KeyboardModifiers();
+    QTest::newRow("left double") << Qt::LeftButton << true << Qt::KeyboardModifiers();
+    QTest::newRow("right double") << Qt::RightButton << true << Qt::KeyboardModifiers();
+    QTest::newRow("middle double") << Qt::MiddleButton << true << Qt::KeyboardModifiers();
+    QTest::newRow("shift left") << Qt::LeftButton << false
+                                << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestBarChart::pressHook() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto chart = resultChart(14.75, 39.88, 15.38);
+    const ChartSettings settings = chart->settings();
+    const QImage before = chart->grab().toImage();
+    QSignalSpy downs(chart.get(), &BarChart::mouseDown);
+    QSignalSpy changed(chart.get(), &BarChart::contentChanged);
+
+    // What Qt delivers for a click and for a double click: the second press of a double
+    // click comes as a double-click event.
+    const QPointF position(60, 150);
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, position, chart->mapToGlobal(position), button, buttons, modifiers);
+        QApplication::sendEvent(chart.get(), &event);
+    };
+    send(QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (doubleClick) {
+        send(QEvent::MouseButtonDblClick, button);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+
+    QCOMPARE(downs.count(), doubleClick ? 2 : 1);
+    for (const QList<QVariant>& args : downs) {
+        QCOMPARE(args.at(0).value<Qt::MouseButton>(), button);
+        QCOMPARE(args.at(1).value<Qt::KeyboardModifiers>(), modifiers);
+        QCOMPARE(args.at(2).toPoint(), position.toPoint());
+    }
+    // With zoom and panning off, the press changes nothing.
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(chart->settings() == settings);
+    QCOMPARE(chart->grab().toImage(), before);
+}
+
+void TestBarChart::rightClickReachesParentContextMenu() {
+    EventRecordingParent window;
+    window.resize(400, 400);
+    auto* chart = new BarChart(&window);
+    chart->setSettings(resultChartSettings());
+    chart->setGeometry(QRect(QPoint(20, 20), screenSize));
+    QCOMPARE(chart->contextMenuPolicy(), Qt::DefaultContextMenu);
+    QSignalSpy downs(chart, &BarChart::mouseDown);
+
+    // A context-menu event at the chart goes on to its parent.
+    QContextMenuEvent direct(QContextMenuEvent::Mouse, QPoint(30, 30),
+                             chart->mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(chart, &direct);
+    QCOMPARE(window.contextMenus, 1);
+
+    // Through the window layer: a real right click over the chart reaches both the
+    // chart's press hook and the window's context menu.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint over = chart->geometry().center();
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier, over);
+    QTRY_COMPARE(window.contextMenus, 2);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(downs.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+}
+
+void TestBarChart::clickGivesNoFocusButTabDoes() {
+    QWidget window;
+    window.resize(400, 400);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(250, 20, 100, 24);
+    auto* chart = new BarChart(&window);
+    chart->setSettings(resultChartSettings());
+    chart->setGeometry(QRect(QPoint(20, 20), screenSize));
+    QCOMPARE(chart->focusPolicy(), Qt::TabFocus);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      chart->geometry().center());
+    QCoreApplication::processEvents();
+    QVERIFY(edit->hasFocus());
+    QVERIFY(!chart->hasFocus());
+
+    // Tab from the field goes round to the chart.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_VERIFY(chart->hasFocus());
+}
+
+QTEST_MAIN(TestBarChart)
+#include "tst_barchart.moc"

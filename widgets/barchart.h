@@ -1,0 +1,126 @@
+#pragma once
+// A 3D bar chart: chart settings (ChartSettings) and the bar series it owns (BarSeries).
+// One drawing path, render(), serves the screen and paper: it lays the chart out in a
+// box of logical pixels on any paint device, so a caller that scales the painter gets the
+// chart of that logical size on paper. Boxes are drawn back, top, side, front in
+// an orthogonal projection (depth up and to the right); marks, the value scale, the title
+// band and the axes follow the settings. The geometry render() uses is public, so that
+// tests can sample the pixels it places.
+//
+// The chart only displays. A button press (any button, single or double click) is
+// reported by mouseDown(); the wheel by mouseWheel() with a handled flag. It has no
+// context menu of its own: a right click goes on to the parent window's context menu.
+// It takes the keyboard focus from Tab or setFocus(), never from a click.
+
+#include "widgets/barseries.h"
+#include "widgets/chartsettings.h"
+
+#include <QLineF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QWheelEvent;
+
+namespace talviren {
+
+// Where one bar and its mark and label go, for a given box of the chart.
+struct BarGeometry {
+    bool valid = false;   // false: no such series or point
+    bool hanging = false; // a negative value, drawn down from the zero line
+    QRectF front;         // the front face (zero height for a value of zero)
+    QPolygonF top;        // the top face; empty without 3D
+    QPolygonF side;       // the right side face; empty without 3D
+    QRectF back;          // the back face (hidden behind the others when 3D is on)
+    QRectF mark;          // the mark box; empty when marks are hidden
+    QLineF arrow;         // from the bar's end to the mark box; null when there is none
+    QRectF label;         // the bottom-axis label's box; empty when the axis is hidden
+    double zeroY = 0.0;   // the zero line, on the front plane
+};
+
+// The chart's parts, for a given box.
+struct ChartGeometry {
+    QRectF titleBand;   // empty without a title
+    QRectF plot;        // the whole plot area, depth included
+    QRectF frontPlane;  // the plot's front plane: bars stand on it
+    double depth = 0.0; // 3D offset, right and up, in pixels
+    double zeroY = 0.0;
+    double pixelsPerUnit = 0.0; // value scale; 0 when all values are zero
+    QRectF legend;              // empty without a legend
+};
+
+class BarChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarChart(QWidget* parent = nullptr);
+    ~BarChart() override;
+
+    // Chart-level settings; a change repaints.
+    const ChartSettings& settings() const { return m_settings; }
+    void setSettings(const ChartSettings& settings);
+    // Copies every chart-level setting of other, none of its series.
+    void copySettingsFrom(const BarChart& other);
+
+    QColor panelColor() const { return m_settings.panelColor; }
+    void setPanelColor(const QColor& color);
+    QColor bottomAxisLabelColor() const { return m_settings.bottomAxis.labelColor; }
+    void setBottomAxisLabelColor(const QColor& color);
+    QString titleText() const { return m_settings.title.text; }
+    void setTitleText(const QString& text);
+
+    // Series, drawn in their order. The chart owns them; a change of a series repaints.
+    BarSeries* addSeries(std::unique_ptr<BarSeries> series);
+    BarSeries* series(int index) const; // nullptr outside 0..seriesCount() - 1
+    int seriesCount() const { return static_cast<int>(m_series.size()); }
+    // Removes and destroys every series, one after the other.
+    void removeAllSeries();
+
+    // Draws the whole chart into target (logical pixels) on the painter's device.
+    void render(QPainter& painter, const QRectF& target) const;
+    // Lays the chart out at layoutSize logical pixels and scales that picture to fill box
+    // (device units of the painter's current transform): the chart on paper is the chart
+    // of layoutSize pixels on screen.
+    void renderScaled(QPainter& painter, const QSizeF& layoutSize, const QRectF& box) const;
+
+    ChartGeometry chartGeometry(const QRectF& bounds) const;
+    ChartGeometry chartGeometry() const { return chartGeometry(QRectF(rect())); }
+    BarGeometry barGeometry(int series, int index, const QRectF& bounds) const;
+    BarGeometry barGeometry(int series, int index) const {
+        return barGeometry(series, index, QRectF(rect()));
+    }
+
+    // "<label> <mark text>" for each point of the first series, joined by "; ".
+    QString pointsDescription() const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A mouse button went down over the chart (a double click's second press included).
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    // A wheel event reached the chart. Connect directly and set *handled to true to swallow
+    // it (accepted, not passed on); otherwise it is ignored and goes on to the parent.
+    void mouseWheel(QWheelEvent* event, bool* handled);
+    // Settings or series changed (after the repaint has been asked for).
+    void contentChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Layout;
+    Layout computeLayout(const QSizeF& size) const;
+    BarGeometry localBarGeometry(const Layout& layout, int series, int index) const;
+    void onContentChanged();
+
+    ChartSettings m_settings;
+    std::vector<std::unique_ptr<BarSeries>> m_series;
+};
+
+} // namespace talviren

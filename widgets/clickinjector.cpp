@@ -1,0 +1,176 @@
+#include "widgets/clickinjector.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace talviren {
+namespace {
+
+// Qt's own delivery: a press and a release posted to the top-level window under the
+// pointer, which routes them as it routes the platform's events (popups, modal windows,
+// the child under the pointer). Posted, not sent, so that the click arrives after the
+// press handler that asked for it has returned, as an injected click does.
+class QtClickBackend final : public ClickBackend {
+public:
+    QString name() const override { return QStringLiteral("qt"); }
+
+    bool injectLeftClick() override {
+        const QPoint global = QCursor::pos();
+        QWindow* window = QGuiApplication::topLevelAt(global);
+        if (!window)
+            return false;
+        const QPointF local = window->mapFromGlobal(global);
+        const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local,
+                                                            QPointF(global), Qt::LeftButton,
+                                                            Qt::LeftButton, modifiers));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, local,
+                                                            local, QPointF(global), Qt::LeftButton,
+                                                            Qt::NoButton, modifiers));
+        return true;
+    }
+};
+
+std::unique_ptr<ClickBackend> makeXTestBackend(); // at the end of this file
+
+} // namespace
+
+ClickBackend::~ClickBackend() = default;
+
+ClickInjector& ClickInjector::instance() {
+    static ClickInjector injector;
+    return injector;
+}
+
+ClickBackend& ClickInjector::backend() {
+    if (!m_backend)
+        m_backend = createXTestBackend();
+    if (!m_backend)
+        m_backend = createQtBackend();
+    return *m_backend;
+}
+
+QString ClickInjector::backendName() {
+    return backend().name();
+}
+
+ClickInjector::Clock::time_point ClickInjector::now() const {
+    return m_clock ? m_clock() : Clock::now();
+}
+
+void ClickInjector::dropExpired() {
+    const Clock::time_point current = now();
+    while (!m_pending.empty() && m_pending.front() <= current)
+        m_pending.pop_front();
+}
+
+bool ClickInjector::injectClick() {
+    dropExpired();
+    // Counted before it is sent: a backend may deliver it before it returns.
+    m_pending.push_back(now() + m_expiry);
+    if (!backend().injectLeftClick()) {
+        m_pending.pop_back();
+        return false;
+    }
+    return true;
+}
+
+bool ClickInjector::consumeInjectedPress(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return false;
+    dropExpired();
+    if (m_pending.empty())
+        return false;
+    m_pending.pop_front();
+    return true;
+}
+
+int ClickInjector::pendingCount() {
+    dropExpired();
+    return static_cast<int>(m_pending.size());
+}
+
+std::unique_ptr<ClickBackend> ClickInjector::setBackendForTesting(std::unique_ptr<ClickBackend> b) {
+    ClickInjector& injector = instance();
+    std::unique_ptr<ClickBackend> previous = std::move(injector.m_backend);
+    injector.m_backend = std::move(b);
+    injector.m_pending.clear();
+    return previous;
+}
+
+void ClickInjector::setClockForTesting(ClockFunction clock) {
+    ClickInjector& injector = instance();
+    injector.m_clock = std::move(clock);
+    injector.m_pending.clear();
+}
+
+std::unique_ptr<ClickBackend> ClickInjector::createQtBackend() {
+    return std::make_unique<QtClickBackend>();
+}
+
+std::unique_ptr<ClickBackend> ClickInjector::createXTestBackend() {
+    return makeXTestBackend();
+}
+
+} // namespace talviren
+
+// The X11 path. Xlib's headers define macros (None, Bool, Status...) that clash with Qt's
+// names, so they come last and nothing but this backend follows them.
+#ifdef TALVIREN_HAVE_XTEST
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace talviren {
+namespace {
+
+class XTestClickBackend final : public ClickBackend {
+public:
+    explicit XTestClickBackend(Display* display) : m_display(display) {}
+
+    QString name() const override { return QStringLiteral("xtest"); }
+
+    bool injectLeftClick() override {
+        // Button 1 down, then up, at the pointer's position; the pointer does not move.
+        if (!XTestFakeButtonEvent(m_display, 1, True, CurrentTime))
+            return false;
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+        return true;
+    }
+
+private:
+    Display* m_display;
+};
+
+std::unique_ptr<ClickBackend> makeXTestBackend() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return nullptr;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        return nullptr;
+    return std::make_unique<XTestClickBackend>(display);
+}
+
+} // namespace
+} // namespace talviren
+#else
+namespace talviren {
+namespace {
+std::unique_ptr<ClickBackend> makeXTestBackend() {
+    return nullptr;
+}
+} // namespace
+} // namespace talviren
+#endif

@@ -1,0 +1,82 @@
+#pragma once
+// A synthetic left click at the pointer's current position, without moving the pointer:
+// a left-button press followed by a left-button release, put into the system's input
+// stream where the platform offers a way (XTest on X11), and otherwise delivered by Qt
+// itself to the top-level window under the pointer (offscreen, Wayland, Windows).
+// The backend is chosen at run time, on the first click.
+//
+// An injected press arrives like a press of the user's. So that it sets off no further
+// injection, every injection is remembered for a short while: a press handler first calls
+// consumeInjectedPress(), which answers true (and forgets one) while an injection is
+// pending. A pending injection expires, so one that landed elsewhere (on a box that
+// opened meanwhile, say) cannot swallow a later press of the user's.
+
+#include <QString>
+#include <qnamespace.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace talviren {
+
+// One way of putting a left click into the input stream.
+class ClickBackend {
+public:
+    virtual ~ClickBackend();
+    // A short name for diagnostics: "xtest", "qt", or a test's own.
+    virtual QString name() const = 0;
+    // Injects a left press and release at the pointer; false when nothing could be sent.
+    virtual bool injectLeftClick() = 0;
+};
+
+class ClickInjector {
+public:
+    using Clock = std::chrono::steady_clock;
+    using ClockFunction = std::function<Clock::time_point()>;
+
+    static ClickInjector& instance();
+
+    // Injects one left click. True when the backend sent it; the click is then pending
+    // until a press handler consumes it or it expires.
+    bool injectClick();
+    // Called first by a press handler: true when the press is one of ours (one pending
+    // injection is used up), false for a press of the user's. Only a left press can be
+    // ours; any other button answers false and leaves the pending injections alone.
+    bool consumeInjectedPress(Qt::MouseButton button = Qt::LeftButton);
+    // Injections sent and neither consumed nor expired.
+    int pendingCount();
+
+    // How long an injection stays pending.
+    std::chrono::milliseconds expiry() const { return m_expiry; }
+    void setExpiry(std::chrono::milliseconds expiry) { m_expiry = expiry; }
+
+    // The backend in use (chosen on first need).
+    QString backendName();
+
+    // Test seams. Installs a backend (nullptr: choose afresh on next need) and returns the
+    // previous one; installs a clock (empty: the steady clock). Both forget pending clicks.
+    static std::unique_ptr<ClickBackend> setBackendForTesting(std::unique_ptr<ClickBackend> b);
+    static void setClockForTesting(ClockFunction clock);
+
+    // The backends the kit offers; exposed so tests can drive the Qt one directly.
+    static std::unique_ptr<ClickBackend> createQtBackend();
+    // XTest when built in, the platform is xcb and the server has the extension; else null.
+    static std::unique_ptr<ClickBackend> createXTestBackend();
+
+    static constexpr std::chrono::milliseconds defaultExpiry{500};
+
+private:
+    ClickInjector() = default;
+    ClickBackend& backend();
+    Clock::time_point now() const;
+    void dropExpired();
+
+    std::unique_ptr<ClickBackend> m_backend;
+    ClockFunction m_clock;
+    std::chrono::milliseconds m_expiry = defaultExpiry;
+    std::deque<Clock::time_point> m_pending; // deadlines, oldest first
+};
+
+} // namespace talviren
