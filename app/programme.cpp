@@ -21,7 +21,9 @@
 #include "widgets/linklabel.h"
 #include "widgets/picture.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLocale>
 
@@ -117,7 +119,28 @@ Tprogramform::Tprogramform(QWidget* parent)
     Chart2->setFocusPolicy(Qt::NoFocus);
     Chart1->setFocus(Qt::OtherFocusReason);
 
+    // The wheel goes to the control that holds the keyboard focus, wherever the pointer is.
+    qApp->installEventFilter(this);
+
     FormCreate();
+}
+
+bool Tprogramform::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        QWidget* focus = focusWidget();
+        if (target->window() == this && focus && focus != target && !focus->isAncestorOf(target) &&
+            event->spontaneous()) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPointF at = focus->mapFromGlobal(wheel->globalPosition());
+            QWheelEvent redirected(at, wheel->globalPosition(), wheel->pixelDelta(),
+                                   wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                                   wheel->phase(), wheel->inverted(), wheel->source());
+            QCoreApplication::sendEvent(focus, &redirected);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 Tprogramform::~Tprogramform() {

@@ -20,8 +20,8 @@ struct Decimal {
 // The magnitude's exact decimal expansion rounded to nearest at 18 significant digits.
 Decimal eighteenDigits(double magnitude) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                   std::chars_format::scientific, 17);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     (void)ec; // 64 characters always hold 18 digits and an exponent
     // buffer holds d.ddddddddddddddddde[+-]xx
     Decimal d;

@@ -132,6 +132,8 @@ PatientSheet::PatientSheet(QWidget* w) {
 
     COMBOSEX = place(new FlatComboBox(w), "COMBOSEX", 223, kFieldHeight);
     COMBOSEX->setFieldColor(kYellowField);
+    // The wheel never takes the focus (it goes to the control that has it).
+    COMBOSEX->setFocusPolicy(Qt::StrongFocus);
     COMBOSEX->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
     COMBOSEX->setCurrentIndex(-1);
     COMBOSEX->setAccessibleName(QStringLiteral("Sexe du sujet"));

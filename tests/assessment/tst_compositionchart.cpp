@@ -8,10 +8,12 @@
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/clickinjector.h"
+#include "widgets/flatcombobox.h"
 
 #include <QAccessible>
 #include <QPainter>
 #include <QApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -198,8 +200,7 @@ private Q_SLOTS:
         QFETCH(int, age);
         const std::string s = sex.toStdString();
         Chart left, right;
-        configureCompositionChart(right.chart, QStringLiteral("Formule de WATSON"));
-        right.series = right.chart.series(0);
+        right.chart.setTitleText(QStringLiteral("Formule de WATSON"));
         FillCompositionChart(*left.series, hume(s, height, weight), QStringLiteral(","));
         FillCompositionChart(*right.series, watson(s, height, weight, age), QStringLiteral(","));
         QImage image(393, 313, QImage::Format_RGB32);
@@ -237,15 +238,27 @@ private Q_SLOTS:
             }
         } spy;
         window.installEventFilter(&spy);
-        for (BarChart* chart : {window.Chart1, window.Chart2}) {
-            const QPointF at(50, 100);
-            QWheelEvent wheel(at, chart->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(chart, &wheel);
-            QVERIFY(wheel.isAccepted());
-        }
+        // As the window system delivers it: spontaneous, so an ignored one would go on to
+        // the parent.
+        const auto turnWheel = [](QWidget* under) {
+            const QPointF at(5, 5);
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(under, &wheel);
+        };
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.Chart1));
+        for (BarChart* chart : {window.Chart1, window.Chart2})
+            turnWheel(chart);
         QCOMPARE(spy.seen, 0);
         QCOMPARE(marks(*window.Series1), before);
+        // The wheel goes to the control with the focus: turned over the sex selector while
+        // Chart1 has the focus, it is swallowed by the chart and the sex stays.
+        QWidget* sex = window.findChild<QWidget*>(QStringLiteral("COMBOSEX"));
+        QVERIFY(sex);
+        turnWheel(sex);
+        QCOMPARE(window.sheet().COMBOSEX->currentIndex(), 0);
+        QCOMPARE(spy.seen, 0);
 
         // Each press of any button asks for one left click; the press that click makes asks
         // for nothing.
