@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every benchmark executable (bench_*) of the build folder given as $1 (default build).
+# Further arguments go to each benchmark; without any, each runs 10 repetitions and reports
+# their mean, median and spread only.
+set -euo pipefail
+build=${1:-build}
+shift || true
+if [ "$#" -eq 0 ]; then
+    set -- --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+fi
+found=0
+while IFS= read -r -d '' exe; do
+    found=1
+    echo "== $(basename "$exe")"
+    "$exe" "$@"
+done < <(find "$build/bench" -maxdepth 1 -type f -name 'bench_*' -perm -u+x -print0 2>/dev/null | sort -z)
+if [ "$found" -eq 0 ]; then
+    echo "no benchmark in $build/bench: build the 'benchmarks' target (needs Google Benchmark)" >&2
+    exit 1
+fi

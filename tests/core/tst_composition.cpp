@@ -1,0 +1,330 @@
+// The two body-water formulas and the derivation of lean, fat and dry lean mass, checked
+// through the texts the sheet shows and the marks the charts show.
+
+#include "assessment/birthdate.h"
+#include "assessment/composition.h"
+#include "assessment/numbertext.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+using namespace talviren;
+
+namespace {
+
+QByteArray sexText(std::string_view sex) {
+    return QByteArray(sex.data(), static_cast<qsizetype>(sex.size()));
+}
+
+std::string_view view(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A double's exact value in hexadecimal: QCOMPARE on doubles is fuzzy, these tests are not.
+QByteArray exactly(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%a", value);
+    return buffer;
+}
+
+QString text(double value) {
+    return QString::fromStdString(NumberText(value, ","));
+}
+
+// The three mark texts of one chart, in the order "MAIGRE", "EAU", "GRASSE".
+QStringList markTexts(const CompositionResult& r) {
+    const double a = r.DryLeanMass, b = r.TotalWater, c = r.FatMass;
+    QStringList marks;
+    for (double v : {a, b, c})
+        marks << QString::fromStdString(PercentText(MarkPercent(v, a, b, c), ","));
+    return marks;
+}
+
+// The "same formula in plain double": every product and sum rounded to double at once.
+// volatile keeps the compiler from folding or contracting the steps.
+double watsonFemaleInDouble(int W, int H) {
+    volatile double w = W, h = H;
+    volatile double weightTerm = w * 0.2466;
+    volatile double withConstant = weightTerm - 2.097;
+    volatile double heightTerm = h * 0.1069;
+    volatile double water = withConstant + heightTerm;
+    return water;
+}
+
+} // namespace
+
+class TestComposition : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExamples_data();
+    void workedExamples();
+    void dryLeanMassOfDefaultSheet();
+    void compartmentsAddUpToWeight_data();
+    void compartmentsAddUpToWeight();
+    void chartMarks_data();
+    void chartMarks();
+    void watsonFatMassNeedsExtendedFormula();
+    void leanMassDividesInExtended();
+    void markPercentMultipliesInExtended();
+    void ageFromBirthDate_data();
+    void ageFromBirthDate();
+    void watsonMaleAgeStep_data();
+    void watsonMaleAgeStep();
+    void womenAndHumeIgnoreAge_data();
+    void womenAndHumeIgnoreAge();
+    void unknownSexGivesZero_data();
+    void unknownSexGivesZero();
+    void derivationOfZeroWater();
+};
+
+// The worked examples: sheet, then the six result texts in the order the sheet shows them.
+void TestComposition::workedExamples_data() {
+    QTest::addColumn<QByteArray>("sex");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("Masculin 170 cm 70 kg A=62 (default sheet)")
+        << sexText(kMale) << 170 << 70 << 62
+        << QStringList{"39,875636", "54,6241589041096", "15,3758410958904",
+                       "38,33908",  "52,5192876712329", "17,4807123287671"};
+    QTest::newRow("Masculin 170 cm 70 kg A=37")
+        << sexText(kMale) << 170 << 70 << 37
+        << QStringList{"39,875636", "54,6241589041096", "15,3758410958904",
+                       "40,71808",  "55,7781917808219", "14,2218082191781"};
+    for (int age : {0, 40, 62, -1}) {
+        QTest::addRow("Feminin 170 cm 70 kg A=%d", age)
+            << sexText(kFemale) << 170 << 70 << age
+            << QStringList{"36,168309", "49,5456287671233", "20,4543712328767",
+                           "33,338",    "45,6684931506849", "24,3315068493151"};
+    }
+    for (int age : {40, 62}) {
+        QTest::addRow("Feminin 142 cm 25 kg A=%d", age)
+            << sexText(kFemale) << 142 << 25 << age
+            << QStringList{"18,249784", "24,999704109589",  "0,000295890410960453",
+                           "19,2478",   "26,3668493150685", "-1,3668493150685"};
+    }
+    QTest::newRow("Masculin 250 cm 1 kg A=30")
+        << sexText(kMale) << 250 << 1 << 30
+        << QStringList{"34,980351", "47,9182890410959", "-46,9182890410959",
+                       "26,7784",   "36,6827397260274", "-35,6827397260274"};
+}
+
+void TestComposition::workedExamples() {
+    QFETCH(QByteArray, sex);
+    QFETCH(int, height);
+    QFETCH(int, weight);
+    QFETCH(int, age);
+    QFETCH(QStringList, texts);
+
+    const CompositionResult hume =
+        CompositionFromWater(HumeWater(view(sex), weight, height), weight);
+    const CompositionResult watson =
+        CompositionFromWater(WatsonWater(view(sex), weight, height, age), weight);
+    const QStringList shown{text(hume.TotalWater),   text(hume.LeanMass),   text(hume.FatMass),
+                            text(watson.TotalWater), text(watson.LeanMass), text(watson.FatMass)};
+    QCOMPARE(shown, texts);
+}
+
+void TestComposition::dryLeanMassOfDefaultSheet() {
+    const CompositionResult hume = CompositionFromWater(HumeWater(kMale, 70, 170), 70);
+    const CompositionResult watson = CompositionFromWater(WatsonWater(kMale, 70, 170, 62), 70);
+    QCOMPARE(text(hume.DryLeanMass), QStringLiteral("14,7485229041096"));
+    QCOMPARE(text(watson.DryLeanMass), QStringLiteral("14,1802076712329"));
+}
+
+// Dry lean mass, water and fat mass are the weight, up to the rounding of three doubles,
+// and each member follows from the one before it.
+void TestComposition::compartmentsAddUpToWeight_data() {
+    QTest::addColumn<double>("water");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("default sheet Hume") << HumeWater(kMale, 70, 170) << 70;
+    QTest::newRow("small woman Watson (negative fat)") << WatsonWater(kFemale, 25, 142, 0) << 25;
+    QTest::newRow("tall light man Hume") << HumeWater(kMale, 1, 250) << 1;
+    QTest::newRow("negative water") << HumeWater(kFemale, 1, 30) << 1;
+    QTest::newRow("heaviest") << WatsonWater(kMale, 200, 250, 0) << 200;
+}
+
+void TestComposition::compartmentsAddUpToWeight() {
+    QFETCH(double, water);
+    QFETCH(int, weight);
+    const CompositionResult r = CompositionFromWater(water, weight);
+    QCOMPARE(exactly(r.TotalWater), exactly(water));
+    QVERIFY(qAbs(r.LeanMass * 0.73 - water) <= 1e-13 * qMax(1.0, qAbs(water)));
+    QCOMPARE(exactly(r.FatMass), exactly(weight - r.LeanMass));
+    QCOMPARE(exactly(r.DryLeanMass), exactly(r.LeanMass - r.TotalWater));
+    QVERIFY(qAbs(r.DryLeanMass + r.TotalWater + r.FatMass - weight) <= 1e-12 * weight);
+}
+
+// The percent marks of both charts for the worked examples, "MAIGRE", "EAU", "GRASSE".
+void TestComposition::chartMarks_data() {
+    QTest::addColumn<QByteArray>("sex");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QStringList>("hume");
+    QTest::addColumn<QStringList>("watson");
+
+    QTest::newRow("Masculin 170 cm 70 kg A=62")
+        << sexText(kMale) << 170 << 70 << 62 << QStringList{"21,07 %", "56,97 %", "21,97 %"}
+        << QStringList{"20,26 %", "54,77 %", "24,97 %"};
+    QTest::newRow("Masculin 170 cm 70 kg A=37")
+        << sexText(kMale) << 170 << 70 << 37 << QStringList{"21,07 %", "56,97 %", "21,97 %"}
+        << QStringList{"21,51 %", "58,17 %", "20,32 %"};
+    QTest::newRow("Feminin 170 cm 70 kg")
+        << sexText(kFemale) << 170 << 70 << 30 << QStringList{"19,11 %", "51,67 %", "29,22 %"}
+        << QStringList{"17,61 %", "47,63 %", "34,76 %"};
+    // A whole share loses its separator (27 %), one significant decimal stays (69,4 %), and
+    // the negative Watson fat mass still shows a positive share.
+    QTest::newRow("Feminin 142 cm 25 kg")
+        << sexText(kFemale) << 142 << 25 << 30 << QStringList{"27 %", "73 %", "0 %"}
+        << QStringList{"25,67 %", "69,4 %", "4,93 %"};
+    QTest::newRow("Masculin 250 cm 1 kg A=30")
+        << sexText(kMale) << 250 << 1 << 30 << QStringList{"13,64 %", "36,88 %", "49,47 %"}
+        << QStringList{"13,69 %", "37 %", "49,31 %"};
+}
+
+void TestComposition::chartMarks() {
+    QFETCH(QByteArray, sex);
+    QFETCH(int, height);
+    QFETCH(int, weight);
+    QFETCH(int, age);
+    QFETCH(QStringList, hume);
+    QFETCH(QStringList, watson);
+
+    QCOMPARE(markTexts(CompositionFromWater(HumeWater(view(sex), weight, height), weight)), hume);
+    QCOMPARE(markTexts(CompositionFromWater(WatsonWater(view(sex), weight, height, age), weight)),
+             watson);
+}
+
+// The Watson fat mass of the small woman's sheet shows whether the formula really runs with
+// a 64-bit significand: in plain double the water comes out one unit in the last place
+// lower, and the fat mass text changes in its last digits.
+void TestComposition::watsonFatMassNeedsExtendedFormula() {
+    const double extended = WatsonWater(kFemale, 25, 142, 0);
+    const double plain = watsonFemaleInDouble(25, 142);
+
+    QCOMPARE(exactly(plain),
+             exactly(std::nextafter(extended, -std::numeric_limits<double>::infinity())));
+    QCOMPARE(text(extended), QStringLiteral("19,2478"));
+    QCOMPARE(text(CompositionFromWater(extended, 25).FatMass), QStringLiteral("-1,3668493150685"));
+    QCOMPARE(text(CompositionFromWater(plain, 25).FatMass), QStringLiteral("-1,36684931506849"));
+}
+
+// LeanMass is the extended quotient by the extended 0.73, rounded once; a plain double
+// division (by the double 0.73) lands one unit in the last place away.
+void TestComposition::leanMassDividesInExtended() {
+    const double water = HumeWater(kMale, 1, 32);
+    QCOMPARE(text(water), QStringLiteral("-7,482997"));
+    const CompositionResult r = CompositionFromWater(water, 1);
+    QCOMPARE(exactly(r.LeanMass), exactly(-0x1.480593c97be26p+3));
+    volatile double hydration = 0.73;
+    QCOMPARE(exactly(water / hydration), exactly(-0x1.480593c97be27p+3));
+}
+
+// The same for a mark: the product and quotient run in extended precision.
+void TestComposition::markPercentMultipliesInExtended() {
+    const CompositionResult r = CompositionFromWater(WatsonWater(kFemale, 25, 142, 0), 25);
+    const double a = r.DryLeanMass, b = r.TotalWater, c = r.FatMass;
+    QCOMPARE(exactly(MarkPercent(a, a, b, c)), exactly(0x1.9ab57f4e9c162p+4));
+    QCOMPARE(exactly(MarkPercent(c, a, b, c)), exactly(0x1.3b6c30310a92dp+2));
+    volatile double hundred = 100;
+    const double total = std::fabs(a) + std::fabs(b) + std::fabs(c);
+    QCOMPARE(exactly((std::fabs(a) * hundred) / total), exactly(0x1.9ab57f4e9c161p+4));
+}
+
+// The age is the current year minus the birth year read from the sheet's date, with no
+// correction for month and day; it moves the Watson water of a man.
+void TestComposition::ageFromBirthDate_data() {
+    QTest::addColumn<QString>("birthDate");
+    QTest::addColumn<int>("currentYear");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<QString>("watsonWater");
+
+    QTest::newRow("default sheet") << "03/05/1963" << 2025 << 62 << "38,33908";
+    QTest::newRow("born 31 December") << "31/12/1963" << 2025 << 62 << "38,33908";
+    QTest::newRow("born 1 January") << "01/01/1963" << 2025 << 62 << "38,33908";
+    QTest::newRow("calculated in 2000") << "03/05/1963" << 2000 << 37 << "40,71808";
+    QTest::newRow("born this year: A = 0") << "03/05/2025" << 2025 << 0 << "44,239";
+    QTest::newRow("born next year: A = -1") << "03/05/2026" << 2025 << -1 << "44,33416";
+    QTest::newRow("two-digit year, blanks left: 2063") << "03/05/63  " << 2025 << -38 << "47,85508";
+}
+
+void TestComposition::ageFromBirthDate() {
+    QFETCH(QString, birthDate);
+    QFETCH(int, currentYear);
+    QFETCH(int, age);
+    QFETCH(QString, watsonWater);
+
+    const QByteArray utf8 = birthDate.toUtf8();
+    const auto date = ReadDate(view(utf8), "dd/MM/yyyy", "/", currentYear);
+    QVERIFY(date);
+    const int A = currentYear - date->year;
+    QCOMPARE(A, age);
+    QCOMPARE(text(WatsonWater(kMale, 70, 170, A)), watsonWater);
+}
+
+// Each further year lowers a man's Watson water by 0.09516 kg.
+void TestComposition::watsonMaleAgeStep_data() {
+    QTest::addColumn<int>("age");
+    QTest::newRow("-1 to 0") << -1;
+    QTest::newRow("0 to 1") << 0;
+    QTest::newRow("61 to 62") << 61;
+    QTest::newRow("119 to 120") << 119;
+}
+
+void TestComposition::watsonMaleAgeStep() {
+    QFETCH(int, age);
+    const double younger = WatsonWater(kMale, 70, 170, age);
+    const double older = WatsonWater(kMale, 70, 170, age + 1);
+    QVERIFY2(qAbs((younger - older) - 0.09516) < 1e-12,
+             qPrintable(QString::number(younger - older, 'g', 17)));
+}
+
+void TestComposition::womenAndHumeIgnoreAge_data() {
+    QTest::addColumn<int>("age");
+    QTest::newRow("0") << 0;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("62") << 62;
+    QTest::newRow("INT_MAX") << std::numeric_limits<int>::max();
+    QTest::newRow("INT_MIN") << std::numeric_limits<int>::min();
+}
+
+void TestComposition::womenAndHumeIgnoreAge() {
+    QFETCH(int, age);
+    QCOMPARE(exactly(WatsonWater(kFemale, 70, 170, age)),
+             exactly(WatsonWater(kFemale, 70, 170, 30)));
+    QCOMPARE(text(WatsonWater(kFemale, 70, 170, age)), QStringLiteral("33,338"));
+}
+
+// Only the two exact sex texts select a branch; case and accent count.
+void TestComposition::unknownSexGivesZero_data() {
+    QTest::addColumn<QByteArray>("sex");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("lower case") << QByteArray("masculin");
+    QTest::newRow("no accent") << QByteArray("Feminin");
+    QTest::newRow("Latin-1 accent") << QByteArray("F\xE9minin");
+    QTest::newRow("trailing blank") << QByteArray("Masculin ");
+}
+
+void TestComposition::unknownSexGivesZero() {
+    QFETCH(QByteArray, sex);
+    QCOMPARE(exactly(HumeWater(view(sex), 70, 170)), exactly(0.0));
+    QCOMPARE(exactly(WatsonWater(view(sex), 70, 170, 62)), exactly(0.0));
+}
+
+void TestComposition::derivationOfZeroWater() {
+    QCOMPARE(CompositionFromWater(0, 0), CompositionResult{});
+    const CompositionResult r = CompositionFromWater(0, 70);
+    QCOMPARE(exactly(r.LeanMass), exactly(0.0));
+    QCOMPARE(exactly(r.FatMass), exactly(70.0));
+    QCOMPARE(exactly(r.DryLeanMass), exactly(0.0));
+}
+
+QTEST_APPLESS_MAIN(TestComposition)
+#include "tst_composition.moc"
