@@ -23,9 +23,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QWheelEvent>
 
 Tprogramform* programform = nullptr;
 
@@ -217,12 +217,10 @@ void Tprogramform::buildCharts() {
     Chart1->setGeometry(368, 184, 201, 313);
     Series1 = configureCompositionChart(*Chart1, QStringLiteral("Formule de HUME"));
 
-    connect(Chart1, &BarChart::mouseWheel, this, [this](QWheelEvent*, bool* handled) {
-        Chart1MouseWheel(*handled);
-    });
-    connect(Chart2, &BarChart::mouseWheel, this, [this](QWheelEvent*, bool* handled) {
-        Chart2MouseWheel(*handled);
-    });
+    connect(Chart1, &BarChart::mouseWheel, this,
+            [this](QWheelEvent*, bool* handled) { Chart1MouseWheel(*handled); });
+    connect(Chart2, &BarChart::mouseWheel, this,
+            [this](QWheelEvent*, bool* handled) { Chart2MouseWheel(*handled); });
     connect(Chart1, &BarChart::mouseDown, this,
             [this](Qt::MouseButton button) { guarded([&] { Chart1MouseDown(button); }); });
     connect(Chart2, &BarChart::mouseDown, this,
@@ -265,7 +263,8 @@ void Tprogramform::Image10Click() {
     const auto date = ReadDate(birth.toStdString(), regional_.shortDatePattern,
                                regional_.dateSeparator, currentYear);
     if (!date)
-        throw Failure(QStringLiteral("'") + birth + QStringLiteral("' n'est pas une date correcte"));
+        throw Failure(QStringLiteral("'") + birth +
+                      QStringLiteral("' n'est pas une date correcte"));
     const int A = currentYear - date->year;
 
     const auto wholeNumber = [](const QString& text) {
@@ -287,12 +286,12 @@ void Tprogramform::Image10Click() {
         }
     }
 
-    const double values[] = {HumeResult.TotalWater,   HumeResult.LeanMass,
-                             HumeResult.FatMass,      WatsonResult.TotalWater,
-                             WatsonResult.LeanMass,   WatsonResult.FatMass};
+    const double values[] = {HumeResult.TotalWater,   HumeResult.LeanMass,   HumeResult.FatMass,
+                             WatsonResult.TotalWater, WatsonResult.LeanMass, WatsonResult.FatMass};
     const auto fields = s.resultFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setText(QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
+        fields[i]->setText(
+            QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
     fillCharts();
 }
 

@@ -51,11 +51,11 @@ public:
 
     // Handlers.
     void FormCreate();
-    void Image10Click(); // "Calculer", and the window's first showing
-    void Image5Click();  // "Nouveau"
-    void Image11Click(); // "Imprimer"
-    void Image2Click();  // "Formules"
-    void Image7Click();  // "A propos"
+    void Image10Click();    // "Calculer", and the window's first showing
+    void Image5Click();     // "Nouveau"
+    void Image11Click();    // "Imprimer"
+    void Image2Click();     // "Formules"
+    void Image7Click();     // "A propos"
     void PopupMenu1Popup(); // "Quitter" and the window's context menu: the quit question
     void Chart1MouseWheel(bool& handled);
     void Chart2MouseWheel(bool& handled);

@@ -84,8 +84,8 @@ void FillCompositionChart(BarSeries& series, const CompositionResult& result,
     series.setMarkTextFunction([separator](const BarSeries& s, int index) {
         if (s.count() != 3)
             return QString::fromStdString(PercentText(s.percent(index), separator));
-        const double p = MarkPercent(s.point(index).value, s.point(0).value, s.point(1).value,
-                                     s.point(2).value);
+        const double p =
+            MarkPercent(s.point(index).value, s.point(0).value, s.point(1).value, s.point(2).value);
         return QString::fromStdString(PercentText(p, separator));
     });
     series.clear();

@@ -71,8 +71,7 @@ FlatEdit* resultField(QWidget* window, const char* name, int top, const QString&
     return edit;
 }
 
-FlatMaskEdit* dateField(QWidget* window, const char* name, int top,
-                        const QString& accessibleName) {
+FlatMaskEdit* dateField(QWidget* window, const char* name, int top, const QString& accessibleName) {
     auto* edit = place(new FlatMaskEdit(window), name, top, kFieldHeight);
     edit->setFieldColor(kWhiteField);
     edit->setAccessibleName(accessibleName);
@@ -138,8 +137,8 @@ PatientSheet::PatientSheet(QWidget* w) {
     COMBOSEX->setCurrentIndex(-1);
     COMBOSEX->setAccessibleName(QStringLiteral("Sexe du sujet"));
 
-    EDITTAILLE = spinField(w, "EDITTAILLE", 247, 30, 250, QStringLiteral("170"),
-                           QStringLiteral("Taille"));
+    EDITTAILLE =
+        spinField(w, "EDITTAILLE", 247, 30, 250, QStringLiteral("170"), QStringLiteral("Taille"));
     EDITPOIDS = spinField(w, "EDITPOIDS", 272, 1, 200, QStringLiteral("70"),
                           QStringLiteral("Poids corporel"));
 

@@ -123,25 +123,25 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("man, 62") << 0 << 170 << 70 << QDate(2025, 6, 15)
-                                 << QStringList{"39,875636", "54,6241589041096",
+                                 << QStringList{"39,875636",        "54,6241589041096",
                                                 "15,3758410958904", "38,33908",
                                                 "52,5192876712329", "17,4807123287671"};
         QTest::newRow("man, 37") << 0 << 170 << 70 << QDate(2000, 1, 1)
-                                 << QStringList{"39,875636", "54,6241589041096",
+                                 << QStringList{"39,875636",        "54,6241589041096",
                                                 "15,3758410958904", "40,71808",
                                                 "55,7781917808219", "14,2218082191781"};
-        QTest::newRow("woman 170/70") << 1 << 170 << 70 << QDate(2025, 6, 15)
-                                      << QStringList{"36,168309", "49,5456287671233",
-                                                     "20,4543712328767", "33,338",
-                                                     "45,6684931506849", "24,3315068493151"};
-        QTest::newRow("woman 142/25") << 1 << 142 << 25 << QDate(2025, 6, 15)
-                                      << QStringList{"18,249784", "24,999704109589",
-                                                     "0,000295890410960453", "19,2478",
-                                                     "26,3668493150685", "-1,3668493150685"};
-        QTest::newRow("man 250/1, 30") << 0 << 250 << 1 << QDate(1993, 12, 31)
-                                       << QStringList{"34,980351", "47,9182890410959",
-                                                      "-46,9182890410959", "26,7784",
-                                                      "36,6827397260274", "-35,6827397260274"};
+        QTest::newRow("woman 170/70")
+            << 1 << 170 << 70 << QDate(2025, 6, 15)
+            << QStringList{"36,168309", "49,5456287671233", "20,4543712328767",
+                           "33,338",    "45,6684931506849", "24,3315068493151"};
+        QTest::newRow("woman 142/25")
+            << 1 << 142 << 25 << QDate(2025, 6, 15)
+            << QStringList{"18,249784", "24,999704109589",  "0,000295890410960453",
+                           "19,2478",   "26,3668493150685", "-1,3668493150685"};
+        QTest::newRow("man 250/1, 30")
+            << 0 << 250 << 1 << QDate(1993, 12, 31)
+            << QStringList{"34,980351", "47,9182890410959", "-46,9182890410959",
+                           "26,7784",   "36,6827397260274", "-35,6827397260274"};
     }
     void calculate() {
         QFETCH(int, sexIndex);
@@ -207,17 +207,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("weight");
         QTest::addColumn<QString>("message");
-        QTest::newRow("impossible date") << "31/02/1990" << "170" << "70"
+        QTest::newRow("impossible date") << "31/02/1990"
+                                         << "170"
+                                         << "70"
                                          << "'31/02/1990' n'est pas une date correcte";
-        QTest::newRow("year places blank") << "12/05/    " << "170" << "70"
+        QTest::newRow("year places blank") << "12/05/    "
+                                           << "170"
+                                           << "70"
                                            << "'12/05/    ' n'est pas une date correcte";
-        QTest::newRow("month 13") << "01/13/1990" << "170" << "70"
+        QTest::newRow("month 13") << "01/13/1990"
+                                  << "170"
+                                  << "70"
                                   << "'01/13/1990' n'est pas une date correcte";
-        QTest::newRow("height not a number") << "03/05/1963" << "abc" << "70"
+        QTest::newRow("height not a number") << "03/05/1963"
+                                             << "abc"
+                                             << "70"
                                              << "'abc' n'est pas une valeur entière correcte";
-        QTest::newRow("weight not a number") << "03/05/1963" << "170" << ""
+        QTest::newRow("weight not a number") << "03/05/1963"
+                                             << "170"
+                                             << ""
                                              << "'' n'est pas une valeur entière correcte";
-        QTest::newRow("weight 0 stops silently") << "03/05/1963" << "170" << "0" << "";
+        QTest::newRow("weight 0 stops silently") << "03/05/1963"
+                                                 << "170"
+                                                 << "0"
+                                                 << "";
     }
     void failures() {
         QFETCH(QString, birth);
@@ -289,7 +302,8 @@ private Q_SLOTS:
         QCOMPARE(watcher.seen.size(), 1);
         const SeenBox& box = watcher.seen[0];
         QCOMPARE(box.title, QStringLiteral("Confirmation"));
-        QCOMPARE(box.text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
+        QCOMPARE(box.text,
+                 QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
         QCOMPARE(box.icon, QMessageBox::Question);
         QCOMPARE(box.buttons, QStringList({"&Oui", "&Non"}));
         QCOMPARE(box.defaultButton, QStringLiteral("&Oui"));
@@ -317,7 +331,8 @@ private Q_SLOTS:
         QWidget* w = target.isEmpty() ? window.get() : window->findChild<QWidget*>(target);
         QVERIFY(w);
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                w->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(w, &event);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].title, QStringLiteral("Confirmation"));
@@ -343,7 +358,8 @@ private Q_SLOTS:
                 menu->close();
             }
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w, &event);
         QTRY_VERIFY(!actions.isEmpty());
         QVERIFY(watcher.seen.isEmpty());
@@ -355,8 +371,8 @@ private Q_SLOTS:
     void tabCycle() {
         QApplication::setActiveWindow(window.get());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Chart1));
-        const QStringList expected{"COMBOSEX",  "EditNOM",     "EditPRENOM",  "EditNAISSANCE",
-                                   "EditEXAMEN", "EDITHUME1",  "EDITHUME2",   "EDITHUME3",
+        const QStringList expected{"COMBOSEX",    "EditNOM",     "EditPRENOM",  "EditNAISSANCE",
+                                   "EditEXAMEN",  "EDITHUME1",   "EDITHUME2",   "EDITHUME3",
                                    "EDITWATSON2", "EDITWATSON3", "EDITWATSON1", "COMBOSEX",
                                    "EditNOM"};
         QStringList seen;
@@ -378,11 +394,13 @@ private Q_SLOTS:
     }
 
     void regionalSettingsFromLocale() {
-        const RegionalSettings fr = RegionalSettings::fromLocale(QLocale(QLocale::French, QLocale::France));
+        const RegionalSettings fr =
+            RegionalSettings::fromLocale(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(fr.decimalSeparator, std::string(","));
         QCOMPARE(fr.shortDatePattern, std::string("dd/MM/yyyy"));
         QCOMPARE(fr.dateSeparator, std::string("/"));
-        const RegionalSettings us = RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const RegionalSettings us =
+            RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, std::string("."));
     }
 

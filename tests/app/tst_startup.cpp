@@ -76,8 +76,8 @@ private Q_SLOTS:
         ProgramObjects objects;
         programform->show();
         QVERIFY(QTest::qWaitForWindowExposed(programform));
-        QDialog* window = which == 0 ? static_cast<QDialog*>(ProposForm)
-                                     : static_cast<QDialog*>(FormuleForm);
+        QDialog* window =
+            which == 0 ? static_cast<QDialog*>(ProposForm) : static_cast<QDialog*>(FormuleForm);
         bool wasModal = false;
         QTimer::singleShot(100, [&] {
             wasModal = QApplication::activeModalWidget() == window;

@@ -11,8 +11,8 @@
 #include "widgets/flatcombobox.h"
 
 #include <QAccessible>
-#include <QPainter>
 #include <QApplication>
+#include <QPainter>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -80,26 +80,25 @@ private Q_SLOTS:
     void marksOfTheWorkedExamples_data() {
         QTest::addColumn<CompositionResult>("result");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("man 62, Hume") << hume(kMale, 170, 70)
-                                      << QStringList{"21,07 %", "56,97 %", "21,97 %"};
-        QTest::newRow("man 62, Watson") << watson(kMale, 170, 70, 62)
-                                        << QStringList{"20,26 %", "54,77 %", "24,97 %"};
-        QTest::newRow("man 37, Watson") << watson(kMale, 170, 70, 37)
-                                        << QStringList{"21,51 %", "58,17 %", "20,32 %"};
-        QTest::newRow("woman 170/70, Hume") << hume(kFemale, 170, 70)
-                                            << QStringList{"19,11 %", "51,67 %", "29,22 %"};
-        QTest::newRow("woman 170/70, Watson") << watson(kFemale, 170, 70, 0)
-                                              << QStringList{"17,61 %", "47,63 %", "34,76 %"};
-        QTest::newRow("woman 142/25, Hume") << hume(kFemale, 142, 25)
-                                            << QStringList{"27 %", "73 %", "0 %"};
-        QTest::newRow("woman 142/25, Watson") << watson(kFemale, 142, 25, 0)
-                                              << QStringList{"25,67 %", "69,4 %", "4,93 %"};
-        QTest::newRow("man 250/1, Hume") << hume(kMale, 250, 1)
-                                         << QStringList{"13,64 %", "36,88 %", "49,47 %"};
-        QTest::newRow("man 250/1, Watson") << watson(kMale, 250, 1, 30)
-                                           << QStringList{"13,69 %", "37 %", "49,31 %"};
-        QTest::newRow("zeros") << CompositionResult{}
-                               << QStringList{"100 %", "100 %", "100 %"};
+        QTest::newRow("man 62, Hume")
+            << hume(kMale, 170, 70) << QStringList{"21,07 %", "56,97 %", "21,97 %"};
+        QTest::newRow("man 62, Watson")
+            << watson(kMale, 170, 70, 62) << QStringList{"20,26 %", "54,77 %", "24,97 %"};
+        QTest::newRow("man 37, Watson")
+            << watson(kMale, 170, 70, 37) << QStringList{"21,51 %", "58,17 %", "20,32 %"};
+        QTest::newRow("woman 170/70, Hume")
+            << hume(kFemale, 170, 70) << QStringList{"19,11 %", "51,67 %", "29,22 %"};
+        QTest::newRow("woman 170/70, Watson")
+            << watson(kFemale, 170, 70, 0) << QStringList{"17,61 %", "47,63 %", "34,76 %"};
+        QTest::newRow("woman 142/25, Hume")
+            << hume(kFemale, 142, 25) << QStringList{"27 %", "73 %", "0 %"};
+        QTest::newRow("woman 142/25, Watson")
+            << watson(kFemale, 142, 25, 0) << QStringList{"25,67 %", "69,4 %", "4,93 %"};
+        QTest::newRow("man 250/1, Hume")
+            << hume(kMale, 250, 1) << QStringList{"13,64 %", "36,88 %", "49,47 %"};
+        QTest::newRow("man 250/1, Watson")
+            << watson(kMale, 250, 1, 30) << QStringList{"13,69 %", "37 %", "49,31 %"};
+        QTest::newRow("zeros") << CompositionResult{} << QStringList{"100 %", "100 %", "100 %"};
     }
     void marksOfTheWorkedExamples() {
         QFETCH(CompositionResult, result);
@@ -118,9 +117,8 @@ private Q_SLOTS:
         // A copy of the series, as the report takes it, keeps the same marks.
         QCOMPARE(marks(*c.series->clone()), expected);
         QCOMPARE(c.chart.accessibleName(), QStringLiteral("Formule de HUME"));
-        QCOMPARE(c.chart.accessibleDescription(),
-                 QStringLiteral("MAIGRE %1; EAU %2; GRASSE %3")
-                     .arg(expected[0], expected[1], expected[2]));
+        QCOMPARE(c.chart.accessibleDescription(), QStringLiteral("MAIGRE %1; EAU %2; GRASSE %3")
+                                                      .arg(expected[0], expected[1], expected[2]));
     }
 
     void theSeparatorIsTheRegionalOne() {
@@ -152,7 +150,9 @@ private Q_SLOTS:
             const QPointF top(g.front.center().x(), g.front.top() + 2);
             const QPointF foot(g.front.center().x(), g.front.bottom() - 2);
             QVERIFY2(near(image.pixelColor(top.toPoint()), kColours[i], 24),
-                     qPrintable(QString::number(i) + image.pixelColor(top.toPoint()).name() + " " + QString::number(g.front.top()) + "," + QString::number(g.front.bottom())));
+                     qPrintable(QString::number(i) + image.pixelColor(top.toPoint()).name() + " " +
+                                QString::number(g.front.top()) + "," +
+                                QString::number(g.front.bottom())));
             QVERIFY2(near(image.pixelColor(foot.toPoint()), Qt::white, 24),
                      qPrintable(image.pixelColor(foot.toPoint()).name()));
             // Each mark stands above its rising bar.
@@ -242,8 +242,8 @@ private Q_SLOTS:
         // the parent.
         const auto turnWheel = [](QWidget* under) {
             const QPointF at(5, 5);
-            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QSpontaneKeyEvent::setSpontaneous(&wheel);
             qApp->notify(under, &wheel);
         };
@@ -263,7 +263,8 @@ private Q_SLOTS:
         // Each press of any button asks for one left click; the press that click makes asks
         // for nothing.
         int clicks = 0;
-        auto previous = ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks));
+        auto previous =
+            ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks));
         QTest::mousePress(window.Chart1, Qt::RightButton, {}, QPoint(50, 100));
         QCOMPARE(clicks, 1);
         QTest::mousePress(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100)); // the injected one
