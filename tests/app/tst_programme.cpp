@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "widgets/barchart.h"
+#include "widgets/beep.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
@@ -391,6 +392,65 @@ private Q_SLOTS:
         QTest::qWait(150);
         QVERIFY(watcher.seen.isEmpty());
         QVERIFY(!window->isVisible());
+    }
+
+    // The birth date typed by the user, as the sheet's checks see it.
+    void incompleteBirthYearIsCheckedOnLeavingTheField() {
+        QApplication::setActiveWindow(window.get());
+        window->Image5Click();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNOM));
+        int beeps = 0;
+        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [&] { ++beeps; });
+        RecordedFailures failures;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
+        QTest::keyClicks(sheet().EditNAISSANCE, QStringLiteral("120519"));
+        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("12/05/19  "));
+        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
+        QTRY_COMPARE(failures.messages.size(), 1);
+        QCOMPARE(failures.messages[0],
+                 QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les "
+                                "modifications"));
+        QCOMPARE(beeps, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
+        QCOMPARE(sheet().EditNAISSANCE->currentPlace(), 8); // the seventh digit place
+        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("12/05/19  "));
+        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Escape);
+        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
+        // Unchanged again: leaving it now says nothing.
+        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(failures.messages.size(), 1);
+        QVERIFY(resultTexts(*window) == QStringList(6, QString()));
+    }
+
+    void calculerDoesNotTakeTheFocusFromTheDateField() {
+        QApplication::setActiveWindow(window.get());
+        window->Image5Click();
+        sheet().EDITTAILLE->setText(QStringLiteral("170"));
+        sheet().EDITPOIDS->setText(QStringLiteral("70"));
+        RecordedFailures failures;
+        sheet().EditNAISSANCE->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().EditNAISSANCE, QStringLiteral("120519"));
+        QTest::mouseClick(window->Image10, Qt::LeftButton, {}, QPoint(24, 24));
+        QTest::qWait(50);
+        QVERIFY(failures.messages.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
+        // Born in 2019, calculated in 2025: A = 6; a man of 170 cm and 70 kg.
+        QCOMPARE(sheet().EDITHUME1->text(), QStringLiteral("39,875636"));
+        QCOMPARE(sheet().EDITWATSON1->text(), QStringLiteral("43,66804"));
+    }
+
+    void surnameIsStoredInCapitals() {
+        sheet().EditNOM->clear();
+        sheet().EditNOM->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().EditNOM, QStringLiteral("du Pont"));
+        QCOMPARE(sheet().EditNOM->text(), QStringLiteral("DU PONT"));
+        sheet().EditPRENOM->clear();
+        sheet().EditPRENOM->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().EditPRENOM, QStringLiteral("Jean-luc"));
+        QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Jean-luc"));
     }
 
     void regionalSettingsFromLocale() {

@@ -1,0 +1,388 @@
+#include "widgets/displayonly.h"
+#include "widgets/flatedit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using talviren::FlatEdit;
+
+namespace {
+
+// A window that records the context-menu requests reaching it.
+class RecordingWindow : public QWidget {
+public:
+    int contextMenuRequests = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        ++contextMenuRequests;
+        event->accept();
+    }
+};
+
+// An editable field, then a display-only one, then another editable one.
+struct Sheet {
+    RecordingWindow window;
+    FlatEdit* first = new FlatEdit(&window);
+    FlatEdit* result = new FlatEdit(&window);
+    FlatEdit* last = new FlatEdit(&window);
+
+    Sheet() {
+        window.resize(200, 100);
+        first->setGeometry(10, 10, 105, 19);
+        result->setGeometry(10, 34, 105, 19);
+        last->setGeometry(10, 58, 105, 19);
+        result->setDisplayOnly(true);
+        result->setText(QStringLiteral("42,4186046511628"));
+    }
+    bool show() {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+// Types text one character at a time, each as a key event carrying that character.
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QMenu* openMenu() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* actionNamed(QMenu* menu, const char* sourceText) {
+    const QString label = QCoreApplication::translate("QLineEdit", sourceText);
+    for (QAction* action : menu->actions())
+        if (action->text() == label || action->text().startsWith(label + u'\t'))
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFlatEdit : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void upperCaseTyping_data();
+    void upperCaseTyping();
+    void upperCaseSetAndPasted_data();
+    void upperCaseSetAndPasted();
+    void upperCaseTurnedOnConvertsPresentText();
+    void upperCaseTypingKeepsUndo();
+    void mixedCaseKeepsTyping();
+
+    void displayOnlyClickStartsDragWithoutFocus_data();
+    void displayOnlyClickStartsDragWithoutFocus();
+    void displayOnlyRealDragChangesNothing();
+    void displayOnlyDragDataIsRefusedByLineEdits();
+    void displayOnlyReachedByTabSelectsAllAndCopies();
+    void displayOnlyTypingChangesNothing();
+    void editableClickFocusesAndPlacesCaret();
+
+    void rightClickShowsEditMenuOnly_data();
+    void rightClickShowsEditMenuOnly();
+    void pointerShape();
+
+    void flatLook_data();
+    void flatLook();
+
+private:
+    int m_drags = 0;
+    QWidget* m_dragSource = nullptr;
+    talviren::DragStarter m_previousStarter;
+};
+
+void TestFlatEdit::init() {
+    m_drags = 0;
+    m_dragSource = nullptr;
+    m_previousStarter = talviren::setDragStarter([this](QWidget* source) {
+        ++m_drags;
+        m_dragSource = source;
+    });
+}
+
+void TestFlatEdit::cleanup() {
+    talviren::setDragStarter(m_previousStarter);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+void TestFlatEdit::upperCaseTyping_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringLiteral("dupont") << QStringLiteral("DUPONT");
+    QTest::newRow("mixed") << QStringLiteral("Le Gall") << QStringLiteral("LE GALL");
+    QTest::newRow("accents") << QStringLiteral("éèêëàçôûïñ") << QStringLiteral("ÉÈÊËÀÇÔÛÏÑ");
+    QTest::newRow("compound") << QStringLiteral("jean-françois") << QStringLiteral("JEAN-FRANÇOIS");
+    QTest::newRow("digits and signs") << QStringLiteral("a1'b ") << QStringLiteral("A1'B ");
+    // One letter for one: "ß" has no single-letter capital and stays.
+    QTest::newRow("sharp s") << QStringLiteral("strauß") << QStringLiteral("STRAUß");
+}
+
+void TestFlatEdit::upperCaseTyping() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    FlatEdit edit;
+    edit.setUpperCase(true);
+    typeText(&edit, typed);
+    QCOMPARE(edit.text(), shown);
+    QCOMPARE(edit.displayText(), shown);
+    QCOMPARE(edit.cursorPosition(), shown.size());
+}
+
+void TestFlatEdit::upperCaseSetAndPasted_data() {
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("set") << false << QStringLiteral("dupont") << QStringLiteral("DUPONT");
+    QTest::newRow("set accented") << false << QStringLiteral("léa") << QStringLiteral("LÉA");
+    QTest::newRow("pasted") << true << QStringLiteral("martin") << QStringLiteral("MARTIN");
+    QTest::newRow("pasted accented")
+        << true << QStringLiteral("hélène") << QStringLiteral("HÉLÈNE");
+}
+
+void TestFlatEdit::upperCaseSetAndPasted() {
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, stored);
+    FlatEdit edit;
+    edit.setUpperCase(true);
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit.setText(input);
+    }
+    QCOMPARE(edit.text(), stored);
+}
+
+void TestFlatEdit::upperCaseTurnedOnConvertsPresentText() {
+    FlatEdit edit;
+    edit.setText(QStringLiteral("composition"));
+    edit.setUpperCase(true);
+    QCOMPARE(edit.text(), QStringLiteral("COMPOSITION"));
+    edit.setUpperCase(false);
+    typeText(&edit, QStringLiteral("x"));
+    QCOMPARE(edit.text(), QStringLiteral("COMPOSITIONx"));
+}
+
+void TestFlatEdit::upperCaseTypingKeepsUndo() {
+    FlatEdit edit;
+    edit.setUpperCase(true);
+    typeText(&edit, QStringLiteral("ab"));
+    QVERIFY(edit.isUndoAvailable());
+    edit.undo();
+    QCOMPARE(edit.text(), QString());
+}
+
+void TestFlatEdit::mixedCaseKeepsTyping() {
+    FlatEdit edit;
+    typeText(&edit, QStringLiteral("Rozoded é"));
+    QCOMPARE(edit.text(), QStringLiteral("Rozoded é"));
+}
+
+void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click") << false;
+    QTest::newRow("double click") << true;
+}
+
+void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus() {
+    QFETCH(bool, doubleClick);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setFocus();
+    QVERIFY(sheet.first->hasFocus());
+    QSignalSpy started(sheet.result, &FlatEdit::dragStarted);
+
+    const QPoint at(30, 9);
+    QTest::mouseClick(sheet.result, Qt::LeftButton, {}, at);
+    if (doubleClick) { // what the window system sends for the second click
+        QTest::mouseDClick(sheet.result, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(sheet.result, Qt::LeftButton, {}, at);
+    }
+
+    QCOMPARE(m_drags, doubleClick ? 2 : 1); // a double click is a press, then a second one
+    QCOMPARE(started.count(), m_drags);
+    QCOMPARE(m_dragSource, sheet.result);
+    QVERIFY(sheet.first->hasFocus());
+    QVERIFY(!sheet.result->hasFocus());
+    QVERIFY(!sheet.result->hasSelectedText());
+    QCOMPARE(sheet.result->text(), QStringLiteral("42,4186046511628"));
+}
+
+void TestFlatEdit::displayOnlyRealDragChangesNothing() {
+    // The default starter runs a real QDrag: answered at once off screen, while on a
+    // real display it would wait for a button release that no test sends.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("a real drag needs a real mouse");
+    talviren::setDragStarter(nullptr);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setFocus();
+    QSignalSpy started(sheet.result, &FlatEdit::dragStarted);
+    QTest::mouseClick(sheet.result, Qt::LeftButton, {}, QPoint(30, 9));
+    QCOMPARE(started.count(), 1);
+    QVERIFY(sheet.first->hasFocus());
+    QCOMPARE(sheet.result->text(), QStringLiteral("42,4186046511628"));
+    QCOMPARE(sheet.first->text(), QString());
+}
+
+void TestFlatEdit::displayOnlyDragDataIsRefusedByLineEdits() {
+    QMimeData data;
+    data.setData(talviren::displayOnlyMimeType(), QByteArray());
+    QVERIFY(!data.hasText());
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    for (QLineEdit* target : {static_cast<QLineEdit*>(sheet.first), new QLineEdit(&sheet.window)}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+}
+
+void TestFlatEdit::displayOnlyReachedByTabSelectsAllAndCopies() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QCOMPARE(sheet.result->focusPolicy(), Qt::TabFocus);
+    sheet.first->setFocus();
+    QTest::keyClick(sheet.first, Qt::Key_Tab);
+    QVERIFY(sheet.result->hasFocus());
+    QCOMPARE(sheet.result->selectedText(), QStringLiteral("42,4186046511628"));
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(sheet.result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("42,4186046511628"));
+
+    // Selecting part of the text from the keyboard.
+    QTest::keyClick(sheet.result, Qt::Key_Home);
+    QTest::keyClick(sheet.result, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(sheet.result, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(sheet.result, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("42"));
+
+    QTest::keyClick(sheet.result, Qt::Key_Tab);
+    QVERIFY(sheet.last->hasFocus());
+}
+
+void TestFlatEdit::displayOnlyTypingChangesNothing() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.result->setFocus(Qt::TabFocusReason);
+    typeText(sheet.result, QStringLiteral("12"));
+    QTest::keyClick(sheet.result, Qt::Key_Backspace);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    QTest::keyClick(sheet.result, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(sheet.result->text(), QStringLiteral("42,4186046511628"));
+}
+
+void TestFlatEdit::editableClickFocusesAndPlacesCaret() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setText(QStringLiteral("DUPONT"));
+    sheet.last->setFocus();
+    QTest::mouseClick(sheet.first, Qt::LeftButton, {}, QPoint(3, 9));
+    QVERIFY(sheet.first->hasFocus());
+    QCOMPARE(sheet.first->cursorPosition(), 0);
+    QCOMPARE(m_drags, 0);
+}
+
+void TestFlatEdit::rightClickShowsEditMenuOnly_data() {
+    QTest::addColumn<bool>("displayOnly");
+    QTest::newRow("editable") << false;
+    QTest::newRow("display-only") << true;
+}
+
+void TestFlatEdit::rightClickShowsEditMenuOnly() {
+    QFETCH(bool, displayOnly);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    FlatEdit* field = displayOnly ? sheet.result : sheet.first;
+    sheet.first->setText(QStringLiteral("DUPONT"));
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 9),
+                              field->mapToGlobal(QPoint(20, 9)));
+    QApplication::sendEvent(field, &request);
+
+    QCOMPARE(sheet.window.contextMenuRequests, 0);
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->parentWidget(), field);
+    QVERIFY(actionNamed(menu, "&Copy"));
+    QVERIFY(actionNamed(menu, "Select All"));
+    QAction* paste = actionNamed(menu, "&Paste");
+    if (displayOnly)
+        QVERIFY(!paste || !paste->isEnabled());
+    else
+        QVERIFY(paste && paste->isEnabled());
+    menu->close();
+}
+
+void TestFlatEdit::pointerShape() {
+    FlatEdit edit;
+    QCOMPARE(edit.cursor().shape(), Qt::IBeamCursor);
+    edit.setDisplayOnly(true);
+    QCOMPARE(edit.cursor().shape(), Qt::ArrowCursor);
+    edit.setDisplayOnly(false);
+    QCOMPARE(edit.cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(edit.focusPolicy(), Qt::StrongFocus);
+}
+
+void TestFlatEdit::flatLook_data() {
+    QTest::addColumn<QColor>("field");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("white") << QColor(255, 255, 255) << false;
+    QTest::newRow("pale yellow") << QColor(255, 248, 179) << false;
+    QTest::newRow("white, focused") << QColor(255, 255, 255) << true;
+}
+
+void TestFlatEdit::flatLook() {
+    QFETCH(QColor, field);
+    QFETCH(bool, focused);
+    QWidget window;
+    window.resize(150, 40);
+    auto* edit = new FlatEdit(&window);
+    edit->setGeometry(10, 10, 105, 19);
+    edit->setFieldColor(field);
+    edit->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW")); // longer than the field
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (focused) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    const QImage image = edit->grab().toImage();
+    QCOMPARE(image.size(), QSize(105, 19));
+    const QColor border(160, 150, 131);
+    for (QPoint p : {QPoint(0, 0), QPoint(104, 0), QPoint(0, 18), QPoint(104, 18), QPoint(50, 0),
+                     QPoint(50, 18), QPoint(0, 9), QPoint(104, 9)})
+        QCOMPARE(image.pixelColor(p), border);
+    // The two-pixel margin keeps the field colour, even under a long, selected text.
+    for (QPoint p : {QPoint(1, 9), QPoint(2, 9), QPoint(103, 9), QPoint(102, 9), QPoint(50, 1),
+                     QPoint(50, 2), QPoint(50, 17), QPoint(50, 16), QPoint(1, 1), QPoint(103, 17)})
+        QCOMPARE(image.pixelColor(p), field);
+    QCOMPARE(edit->font().pixelSize(), 11);
+    QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(!edit->hasFrame());
+}
+
+QTEST_MAIN(TestFlatEdit)
+#include "tst_flatedit.moc"

@@ -1,0 +1,38 @@
+#pragma once
+// The "display-only" click shared by the read-only fields (result fields, the examination
+// date, the text of the height and weight fields): a left press or double click does not
+// focus the field and places no caret; it starts at once a drag-and-drop gesture that no
+// control accepts, so the release ends it with nothing changed. The drag carries only a
+// private MIME type with no text, which no line edit takes.
+//
+// The drag start sits behind one seam: tests install a starter that records instead of
+// entering QDrag::exec (which runs a nested loop until the button is released on real
+// platforms; the offscreen platform answers it at once with Qt::IgnoreAction).
+
+#include <QString>
+
+#include <functional>
+
+class QMouseEvent;
+class QWidget;
+
+namespace talviren {
+
+// The MIME type of the display-only drag: known to no drop target.
+QString displayOnlyMimeType();
+
+using DragStarter = std::function<void(QWidget* source)>;
+
+// Installs the starter used by startDisplayOnlyDrag() and returns the previous one; an empty
+// function puts back the default, which runs a real QDrag.
+DragStarter setDragStarter(DragStarter starter);
+
+// Starts the no-accept drag from source through the installed starter.
+void startDisplayOnlyDrag(QWidget* source);
+
+// The mouse events the display-only behaviour takes over: a left press or double click
+// (starts the drag) and the left button's moves and release that follow it (swallowed).
+bool isDisplayOnlyPress(const QMouseEvent* event);
+bool isDisplayOnlyFollowUp(const QMouseEvent* event);
+
+} // namespace talviren

@@ -1,0 +1,75 @@
+#pragma once
+// The flat one-line text field of the patient sheet, and the flat look it shares with the
+// sheet's other fields: a one-pixel border of RGB(160, 150, 131) with a two-pixel margin of
+// the field's own colour inside it, no native frame, MS Sans Serif 11 px in black.
+//
+// A FlatEdit can show its letters in capitals (typed, pasted or set by the program alike)
+// and can be display-only: read-only, reached by Tab but never by a click, where a left
+// press or double click starts the no-accept drag of displayonly.h instead of placing a
+// caret. A right click opens Qt's own edit menu of the field and goes no further.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPointer>
+
+class QPainter;
+
+namespace talviren {
+
+namespace flat {
+// The border colour of every flat field.
+QColor borderColor();
+// Width of the field-coloured margin inside the border.
+inline constexpr int kMargin = 2;
+// Fills rect with the field colour (before the field's own drawing).
+void fillField(QPainter& painter, const QRect& rect, const QColor& fieldColor);
+// Draws the border and the margin inside it (after the field's own drawing).
+void paintFrame(QPainter& painter, const QRect& rect, const QColor& fieldColor);
+// Gives a line edit the flat look: no native frame, the field colour as its base, black
+// text in MS Sans Serif 11 px, text clear of the border and margin.
+void applyLook(QLineEdit* edit, const QColor& fieldColor);
+} // namespace flat
+
+class FlatEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FlatEdit(QWidget* parent = nullptr);
+    ~FlatEdit() override;
+
+    void setFieldColor(const QColor& color);
+    QColor fieldColor() const { return m_fieldColor; }
+
+    // Letters typed, pasted or set are shown and stored in capitals (one letter for one,
+    // accented letters included: "é" gives "É"). Turning it on converts the present text.
+    // It works through a validator of its own: do not set another one on such a field.
+    void setUpperCase(bool on);
+    bool isUpperCase() const { return m_upperCase; }
+
+    // Read-only, Tab-reachable, and a left click starts the no-accept drag.
+    void setDisplayOnly(bool on);
+    bool isDisplayOnly() const { return m_displayOnly; }
+
+    // One letter for one: the capital of every letter that has a single-letter capital.
+    static QString toCapitals(const QString& text);
+
+Q_SIGNALS:
+    // A display-only click is about to start its drag.
+    void dragStarted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_fieldColor = Qt::white;
+    QPointer<QValidator> m_capitals;
+    bool m_upperCase = false;
+    bool m_displayOnly = false;
+};
+
+} // namespace talviren

@@ -1,0 +1,670 @@
+#include "widgets/flatmaskedit.h"
+
+#include "widgets/beep.h"
+#include "widgets/displayonly.h"
+#include "widgets/failure.h"
+#include "widgets/flatedit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace talviren {
+namespace {
+
+constexpr QChar kSeparator = u'/';
+constexpr QChar kBlank = u' ';
+constexpr QChar kShownBlank = u'_';
+constexpr int kFirstYearPlace = 6;
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// What a screen reader sees: the value, not the "_" of the screen.
+class FlatMaskEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit FlatMaskEditAccessible(FlatMaskEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    FlatMaskEdit* edit() const { return static_cast<FlatMaskEdit*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return edit()->value();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !edit()->isReadOnly();
+        s.readOnly = edit()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return edit()->value().mid(start, end - start);
+    }
+    int characterCount() const override { return edit()->value().size(); }
+    QRect characterRect(int offset) const override {
+        // The shown text never scrolls: ten characters fit the field.
+        const QString shownText = edit()->displayText();
+        if (offset < 0 || offset >= shownText.size())
+            return QRect();
+        const QFontMetrics metrics(edit()->font());
+        const QMargins margins = edit()->textMargins();
+        const int left = edit()->contentsRect().left() + margins.left() + 2;
+        const int x = left + metrics.horizontalAdvance(shownText.left(offset));
+        const int width = metrics.horizontalAdvance(shownText.at(offset));
+        const int y = (edit()->height() - metrics.height() + 1) / 2;
+        return QRect(edit()->mapToGlobal(QPoint(x, y)), QSize(width, metrics.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talviren::FlatMaskEdit"))
+        if (auto* edit = qobject_cast<FlatMaskEdit*>(object))
+            return new FlatMaskEditAccessible(edit);
+    return nullptr;
+}
+
+// The focus reasons by which the focus goes from the field to another control of the
+// window: these set off the check. Window deactivation and popups do not.
+bool leavesForAnotherControl(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), m_value(emptyValue()) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
+    flat::applyLook(this, m_fieldColor);
+    setAcceptDrops(false);
+    setCursor(Qt::IBeamCursor);
+    m_valueOnEntry = m_value;
+    display(0, 0);
+    connect(this, &QLineEdit::textChanged, this, &FlatMaskEdit::onTextChanged);
+}
+
+FlatMaskEdit::~FlatMaskEdit() = default;
+
+QString FlatMaskEdit::emptyValue() {
+    return QStringLiteral("  /  /    ");
+}
+
+QString FlatMaskEdit::failureMessage() {
+    return QStringLiteral(
+        "Valeur d'entr\u00e9e incorrecte. Utiliser Echap pour abandonner les modifications");
+}
+
+bool FlatMaskEdit::isDigitPlace(int index) {
+    return index >= 0 && index < kLength && index != 2 && index != 5;
+}
+
+int FlatMaskEdit::nextPlace(int index) {
+    for (int i = qMax(index, 0); i < kLength; ++i)
+        if (isDigitPlace(i))
+            return i;
+    return kLength;
+}
+
+int FlatMaskEdit::previousPlace(int index) {
+    for (int i = qMin(index, kLength) - 1; i >= 0; --i)
+        if (isDigitPlace(i))
+            return i;
+    return -1;
+}
+
+QString FlatMaskEdit::normalized(const QString& text) {
+    QString value = emptyValue();
+    for (int i = 0; i < kLength && i < text.size(); ++i)
+        if (isDigitPlace(i) && isAsciiDigit(text.at(i)))
+            value[i] = text.at(i);
+    return value;
+}
+
+QString FlatMaskEdit::shown(const QString& value) {
+    QString text = value;
+    for (int i = 0; i < kLength; ++i)
+        if (isDigitPlace(i) && text.at(i) == kBlank)
+            text[i] = kShownBlank;
+    return text;
+}
+
+void FlatMaskEdit::setValue(const QString& value) {
+    const QString next = normalized(value);
+    const bool changed = next != m_value;
+    m_value = next;
+    m_userModified = false;
+    m_canUndo = m_canRedo = false;
+    display(0, hasFocus() && !isReadOnly() ? 1 : 0);
+    if (changed)
+        Q_EMIT valueChanged(m_value);
+}
+
+void FlatMaskEdit::setFieldColor(const QColor& color) {
+    if (color == m_fieldColor)
+        return;
+    m_fieldColor = color;
+    flat::applyLook(this, m_fieldColor);
+    update();
+}
+
+void FlatMaskEdit::setReadOnly(bool on) {
+    QLineEdit::setReadOnly(on);
+    setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
+    setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+int FlatMaskEdit::currentPlace() const {
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void FlatMaskEdit::display(int selectFrom, int selectLength) {
+    m_showing = true;
+    const QString text = shown(m_value);
+    if (displayText() != text)
+        QLineEdit::setText(text);
+    if (selectLength > 0)
+        QLineEdit::setSelection(selectFrom, selectLength);
+    else
+        QLineEdit::setCursorPosition(selectFrom);
+    m_showing = false;
+}
+
+void FlatMaskEdit::selectPlace(int index) {
+    const int place = nextPlace(index);
+    if (place < kLength)
+        display(place, 1);
+    else
+        display(kLength, 0);
+}
+
+bool FlatMaskEdit::hasRange() const {
+    return hasSelectedText() && selectionLength() > 1;
+}
+
+QString FlatMaskEdit::blanked(int from, int to) const {
+    QString value = m_value;
+    for (int i = qMax(from, 0); i < qMin(to, kLength); ++i)
+        if (isDigitPlace(i))
+            value[i] = kBlank;
+    return value;
+}
+
+void FlatMaskEdit::commitEdit(const QString& value, int placeAfter) {
+    const bool changed = value != m_value;
+    m_undoValue = m_value;
+    m_canUndo = true;
+    m_canRedo = false;
+    m_value = value;
+    m_userModified = true;
+    selectPlace(placeAfter);
+    if (changed)
+        Q_EMIT valueChanged(m_value);
+}
+
+void FlatMaskEdit::onTextChanged(const QString& text) {
+    // Every edit of ours goes through display(); a text set some other way (through a
+    // QLineEdit pointer, say) counts as set by the program.
+    if (m_showing || text == shown(m_value))
+        return;
+    QString value = text;
+    value.replace(kShownBlank, kBlank);
+    setValue(value);
+}
+
+void FlatMaskEdit::typeCharacter(QChar c) {
+    if (isAsciiDigit(c))
+        typeDigit(c);
+    else if (c == kSeparator)
+        typeSeparator();
+    else
+        beep();
+}
+
+void FlatMaskEdit::typeDigit(QChar digit) {
+    const int from = currentPlace();
+    const int place = nextPlace(from);
+    if (place >= kLength) {
+        beep();
+        return;
+    }
+    // A digit typed over a range (the whole text after Tab) clears the range first.
+    QString value = hasRange() ? blanked(from, selectionEnd()) : m_value;
+    value[place] = digit;
+    commitEdit(value, place + 1);
+}
+
+void FlatMaskEdit::typeSeparator() {
+    const int place = currentPlace();
+    if (place <= 2)
+        selectPlace(3);
+    else if (place <= 5)
+        selectPlace(kFirstYearPlace);
+    else
+        beep();
+}
+
+void FlatMaskEdit::eraseBackward() {
+    if (hasRange()) {
+        const int from = selectionStart();
+        commitEdit(blanked(from, selectionEnd()), from);
+        return;
+    }
+    const int place = previousPlace(currentPlace());
+    if (place < 0)
+        return;
+    commitEdit(blanked(place, place + 1), place);
+}
+
+void FlatMaskEdit::eraseForward() {
+    if (hasRange()) {
+        const int from = selectionStart();
+        commitEdit(blanked(from, selectionEnd()), from);
+        return;
+    }
+    const int place = nextPlace(currentPlace());
+    if (place >= kLength)
+        return;
+    commitEdit(blanked(place, place + 1), place);
+}
+
+void FlatMaskEdit::cutToClipboard() {
+    if (!hasSelectedText())
+        return;
+    copy();
+    const int from = selectionStart();
+    commitEdit(blanked(from, selectionEnd()), from);
+}
+
+void FlatMaskEdit::pasteFromClipboard() {
+    const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+    if (pasted.isEmpty())
+        return;
+    const int from = currentPlace();
+    QString value = hasRange() ? blanked(from, selectionEnd()) : m_value;
+    // The pasted characters fill the places from the current one as if typed, except that
+    // a "/" met at a separator is that separator, and that blanks (and the "_" a copied
+    // field holds) blank a place. Anything else refuses the whole paste.
+    int index = from;
+    for (QChar c : pasted) {
+        if (index >= kLength)
+            break;
+        if (!isDigitPlace(index)) {
+            ++index;
+            if (c == kSeparator)
+                continue;
+        }
+        if (c == kSeparator) {
+            if (index > 5) {
+                beep();
+                return;
+            }
+            index = index <= 2 ? 3 : kFirstYearPlace;
+            continue;
+        }
+        if (isAsciiDigit(c)) {
+            value[index] = c;
+        } else if (c == kBlank || c == kShownBlank) {
+            value[index] = kBlank;
+        } else {
+            beep();
+            return;
+        }
+        ++index;
+    }
+    commitEdit(value, index);
+}
+
+void FlatMaskEdit::undoEdit() {
+    if (!m_canUndo)
+        return;
+    m_redoValue = m_value;
+    const QString previous = m_undoValue;
+    commitEdit(previous, 0);
+    m_canUndo = false;
+    m_canRedo = true;
+}
+
+void FlatMaskEdit::redoEdit() {
+    if (!m_canRedo)
+        return;
+    commitEdit(m_redoValue, 0);
+}
+
+void FlatMaskEdit::abandonChanges() {
+    const bool changed = m_valueOnEntry != m_value;
+    m_value = m_valueOnEntry;
+    m_userModified = false;
+    m_canUndo = m_canRedo = false;
+    selectPlace(0);
+    if (changed)
+        Q_EMIT valueChanged(m_value);
+}
+
+bool FlatMaskEdit::yearComplete() const {
+    for (int i = kFirstYearPlace; i < kLength; ++i)
+        if (!isAsciiDigit(m_value.at(i)))
+            return false;
+    return true;
+}
+
+int FlatMaskEdit::firstUnfilledYearPlace() const {
+    for (int i = kFirstYearPlace; i < kLength; ++i)
+        if (!isAsciiDigit(m_value.at(i)))
+            return i;
+    return kFirstYearPlace;
+}
+
+void FlatMaskEdit::check() {
+    if (isReadOnly() || !m_userModified || yearComplete())
+        return;
+    beep();
+    if (!hasFocus()) {
+        m_refocusing = true;
+        setFocus(Qt::OtherFocusReason);
+        m_refocusing = false;
+    }
+    display(firstUnfilledYearPlace(), 1);
+    throw Failure(failureMessage());
+}
+
+void FlatMaskEdit::checkAfterLeaving() {
+    guarded([this] { check(); });
+}
+
+void FlatMaskEdit::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        flat::fillField(painter, rect(), m_fieldColor);
+    }
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    flat::paintFrame(painter, rect(), m_fieldColor);
+}
+
+void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        // Display-only: moving, selecting and copying are QLineEdit's own; Enter and Escape
+        // go on to the window.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+
+    if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Cut) {
+        cutToClipboard();
+    } else if (event == QKeySequence::Paste) {
+        pasteFromClipboard();
+    } else if (event == QKeySequence::Undo) {
+        undoEdit();
+    } else if (event == QKeySequence::Redo) {
+        redoEdit();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (m_userModified)
+            abandonChanges();
+        else
+            event->ignore();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+               modifiers == Qt::NoModifier) {
+        bool passed = false;
+        guarded([this, &passed] {
+            check();
+            passed = true;
+        });
+        if (passed)
+            QLineEdit::keyPressEvent(event); // returnPressed; the key goes on to the window
+    } else if (event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
+        eraseBackward();
+    } else if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        eraseForward();
+    } else if (event == QKeySequence::MoveToPreviousChar ||
+               event == QKeySequence::MoveToPreviousWord) {
+        selectPlace(hasRange() ? selectionStart() : qMax(previousPlace(currentPlace()), 0));
+    } else if (event == QKeySequence::MoveToNextChar || event == QKeySequence::MoveToNextWord) {
+        if (hasRange())
+            selectPlace(selectionEnd());
+        else
+            selectPlace(nextPlace(currentPlace()) + 1);
+    } else if (event == QKeySequence::MoveToStartOfLine ||
+               event == QKeySequence::MoveToStartOfDocument) {
+        selectPlace(0);
+    } else if (event == QKeySequence::MoveToEndOfLine ||
+               event == QKeySequence::MoveToEndOfDocument) {
+        display(kLength, 0);
+    } else if (event == QKeySequence::SelectPreviousChar || event == QKeySequence::SelectNextChar ||
+               event == QKeySequence::SelectPreviousWord || event == QKeySequence::SelectNextWord ||
+               event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectEndOfLine ||
+               event == QKeySequence::SelectStartOfDocument ||
+               event == QKeySequence::SelectEndOfDocument) {
+        QLineEdit::keyPressEvent(event); // selecting moves no character
+    } else {
+        const QString text = event->text();
+        bool printable = !text.isEmpty();
+        for (QChar c : text)
+            printable = printable && c.isPrint();
+        if (printable) {
+            for (QChar c : text)
+                typeCharacter(c);
+        } else {
+            event->ignore();
+        }
+    }
+}
+
+void FlatMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+    if (isReadOnly())
+        return;
+    for (QChar c : event->commitString())
+        typeCharacter(c);
+}
+
+void FlatMaskEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (isReadOnly())
+        return;
+    const Qt::FocusReason reason = event->reason();
+    // Coming back after a failed check is no new entry: Escape still gives back the text
+    // of the entry before.
+    if (!m_refocusing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_valueOnEntry = m_value;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+        selectAll();
+    else if (reason == Qt::OtherFocusReason && !hasSelectedText())
+        selectPlace(currentPlace());
+}
+
+void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (isReadOnly() || !m_userModified || !leavesForAnotherControl(event->reason()))
+        return;
+    const QWidget* next = QApplication::focusWidget();
+    if (!next || next == this || next->window() != window())
+        return;
+    // The focus change is still under way: check once it is done, so the field can take
+    // the focus back without fighting the change.
+    QMetaObject::invokeMethod(this, &FlatMaskEdit::checkAfterLeaving, Qt::QueuedConnection);
+}
+
+void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
+    if (isReadOnly()) {
+        if (isDisplayOnlyPress(event)) {
+            event->accept();
+            Q_EMIT dragStarted();
+            startDisplayOnlyDrag(this);
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = cursorPositionAt(event->position().toPoint());
+    m_mouseAnchor = index;
+    selectPlace(index);
+}
+
+void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isReadOnly()) {
+        if (isDisplayOnlyPress(event)) {
+            event->accept();
+            Q_EMIT dragStarted();
+            startDisplayOnlyDrag(this);
+            return;
+        }
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_mouseAnchor = -1;
+        selectAll();
+    }
+}
+
+void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (isReadOnly()) {
+        if (isDisplayOnlyFollowUp(event))
+            event->accept();
+        else
+            QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->buttons().testFlag(Qt::LeftButton) || m_mouseAnchor < 0)
+        return;
+    const int index = cursorPositionAt(event->position().toPoint());
+    if (index == m_mouseAnchor)
+        selectPlace(index);
+    else
+        display(m_mouseAnchor, index - m_mouseAnchor);
+}
+
+void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (isReadOnly()) {
+        if (isDisplayOnlyFollowUp(event))
+            event->accept();
+        else
+            QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    // No middle-button paste and no drag of the text: the mask decides what goes in.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_mouseAnchor = -1;
+}
+
+void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    if (!isReadOnly())
+        replaceEditActions(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void FlatMaskEdit::replaceEditActions(QMenu* menu) {
+    // Qt's own menu, with the actions that change the text going through the mask instead
+    // of QLineEdit's free-text editing. Same texts (Qt's translations), same places.
+    struct Replacement {
+        const char* sourceText;
+        bool enabled;
+        void (FlatMaskEdit::*edit)();
+    };
+    const bool selected = hasSelectedText();
+    const Replacement replacements[] = {
+        {"&Undo", m_canUndo, &FlatMaskEdit::undoEdit},
+        {"&Redo", m_canRedo, &FlatMaskEdit::redoEdit},
+        {"Cu&t", selected, &FlatMaskEdit::cutToClipboard},
+        {"&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
+         &FlatMaskEdit::pasteFromClipboard},
+        {"Delete", selected, &FlatMaskEdit::eraseForward},
+    };
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        for (const Replacement& r : replacements) {
+            const QString label = QCoreApplication::translate("QLineEdit", r.sourceText);
+            if (action->text() != label && !action->text().startsWith(label + u'\t'))
+                continue;
+            auto* replacement = new QAction(action->icon(), action->text(), menu);
+            replacement->setShortcut(action->shortcut());
+            replacement->setObjectName(action->objectName());
+            replacement->setEnabled(r.enabled);
+            connect(replacement, &QAction::triggered, this, r.edit);
+            menu->insertAction(action, replacement);
+            menu->removeAction(action);
+            action->deleteLater();
+            break;
+        }
+    }
+}
+
+} // namespace talviren

@@ -1,0 +1,122 @@
+#pragma once
+// The flat masked date field: ten places "dd/mm/yyyy", digits in places 0, 1, 3, 4, 6, 7,
+// 8, 9 and fixed "/" separators in places 2 and 5.
+//
+// The field keeps its own ten-character value (blanks in unfilled digit places, so an empty
+// field is "  /  /    ") and shows it with "_" in the unfilled places. The current place is
+// a one-character selection that a typed digit overwrites; "/" jumps from the day to the
+// month and from the month to the year; anything else is refused with a beep. A field the
+// user has changed since the program last set it checks, when the focus leaves it for
+// another control of the same window or Enter is pressed, that its four year places hold
+// digits; on failure it beeps, takes the focus back with the first unfilled year place
+// selected and presents the failure. Escape gives back the text the field had when it last
+// received the focus. Read-only, it is display-only like a display-only FlatEdit.
+//
+// Screen readers see value() (blanks, not "_") through the field's accessible interface.
+
+#include <QColor>
+#include <QLineEdit>
+
+class QMenu;
+
+namespace talviren {
+
+class FlatMaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FlatMaskEdit(QWidget* parent = nullptr);
+    ~FlatMaskEdit() override;
+
+    static constexpr int kLength = 10;
+    // The value of an empty field: "  /  /    ".
+    static QString emptyValue();
+    // The message of a failed check (the error box adds the full stop).
+    static QString failureMessage();
+    static bool isDigitPlace(int index);
+
+    // Always ten characters, blanks in unfilled digit places.
+    QString value() const { return m_value; }
+    // Set by the program: digits go into their places, anything else leaves the place
+    // blank; the field counts as unchanged and no check is set off.
+    void setValue(const QString& value);
+    // Same as setValue(); hides QLineEdit's setText() so the value stays the one truth.
+    void setText(const QString& text) { setValue(text); }
+    void clear() { setValue(emptyValue()); }
+
+    // True once the user has changed the text since the program last set it.
+    bool isUserModified() const { return m_userModified; }
+
+    void setFieldColor(const QColor& color);
+    QColor fieldColor() const { return m_fieldColor; }
+
+    // Read-only fields are display-only: Tab-reachable, copyable, a left click starts the
+    // no-accept drag; they never check.
+    void setReadOnly(bool on);
+    void setDisplayOnly(bool on) { setReadOnly(on); }
+    bool isDisplayOnly() const { return isReadOnly(); }
+
+    // The place that is current: the start of the selection, or the caret.
+    int currentPlace() const;
+
+Q_SIGNALS:
+    // The value changed (by the user or the program).
+    void valueChanged(const QString& value);
+    // A display-only click is about to start its drag.
+    void dragStarted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    static QString normalized(const QString& text);
+    static QString shown(const QString& value);
+    static int nextPlace(int index);
+    static int previousPlace(int index);
+
+    void display(int selectFrom, int selectLength);
+    void selectPlace(int index);
+    void commitEdit(const QString& value, int placeAfter);
+    QString blanked(int from, int to) const;
+    bool hasRange() const;
+
+    void typeCharacter(QChar c);
+    void typeDigit(QChar digit);
+    void typeSeparator();
+    void eraseBackward();
+    void eraseForward();
+    void cutToClipboard();
+    void pasteFromClipboard();
+    void undoEdit();
+    void redoEdit();
+    void abandonChanges();
+
+    bool yearComplete() const;
+    int firstUnfilledYearPlace() const;
+    void check();
+    void checkAfterLeaving();
+    void replaceEditActions(QMenu* menu);
+    void onTextChanged(const QString& text);
+
+    QString m_value;
+    QString m_valueOnEntry;
+    QString m_undoValue;
+    QString m_redoValue;
+    bool m_canUndo = false;
+    bool m_canRedo = false;
+    bool m_userModified = false;
+    bool m_showing = false;
+    bool m_refocusing = false;
+    int m_mouseAnchor = -1;
+    QColor m_fieldColor = Qt::white;
+};
+
+} // namespace talviren
