@@ -4,9 +4,9 @@
 #include "widgets/displayonly.h"
 #include "widgets/failure.h"
 #include "widgets/flatedit.h"
+#include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -31,56 +31,21 @@ bool isAsciiDigit(QChar c) {
 }
 
 // What a screen reader sees: the value, not the "_" of the screen.
-class FlatMaskEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class FlatMaskEditAccessible : public LineEditAccessible {
 public:
     explicit FlatMaskEditAccessible(FlatMaskEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+        : LineEditAccessible(edit, QAccessible::EditableText) {}
 
     FlatMaskEdit* edit() const { return static_cast<FlatMaskEdit*>(widget()); }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return edit()->value();
-        return QAccessibleWidget::text(t);
-    }
-
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = LineEditAccessible::state();
         s.editable = !edit()->isReadOnly();
         s.readOnly = edit()->isReadOnly();
         s.selectableText = true;
         return s;
     }
 
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index == 0 && edit()->hasSelectedText()) {
-            *start = edit()->selectionStart();
-            *end = edit()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0)
-            edit()->deselect();
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0)
-            edit()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        return edit()->value().mid(start, end - start);
-    }
-    int characterCount() const override { return edit()->value().size(); }
     QRect characterRect(int offset) const override {
         // The shown text never scrolls: ten characters fit the field.
         const QString shownText = edit()->displayText();
@@ -94,14 +59,10 @@ public:
         const int y = (edit()->height() - metrics.height() + 1) / 2;
         return QRect(edit()->mapToGlobal(QPoint(x, y)), QSize(width, metrics.height()));
     }
-    int offsetAtPoint(const QPoint& point) const override {
-        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
+
+protected:
+    QLineEdit* lineEdit() const override { return edit(); }
+    QString valueText() const override { return edit()->value(); }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {

@@ -2,9 +2,9 @@
 
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
+#include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -117,12 +117,10 @@ private:
 
 // The field as a screen reader sees it: one spin box whose text and value are the field's
 // text, its parts hidden inside.
-class FlatSpinEditAccessible : public QAccessibleWidget,
-                               public QAccessibleValueInterface,
-                               public QAccessibleTextInterface {
+class FlatSpinEditAccessible : public LineEditAccessible, public QAccessibleValueInterface {
 public:
     explicit FlatSpinEditAccessible(FlatSpinEditInteger* spin)
-        : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+        : LineEditAccessible(spin, QAccessible::SpinBox) {}
 
     FlatSpinEditInteger* spin() const { return static_cast<FlatSpinEditInteger*>(widget()); }
     QLineEdit* edit() const { return spin()->textPart(); }
@@ -130,23 +128,15 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        return LineEditAccessible::interface_cast(type);
     }
 
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return spin()->text();
-        return QAccessibleWidget::text(t);
-    }
-
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = LineEditAccessible::state();
         s.readOnly = true; // nothing can be typed
         return s;
     }
@@ -168,30 +158,7 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // The text, read-only; selection and geometry are the text part's.
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index == 0 && edit()->hasSelectedText()) {
-            *start = edit()->selectionStart();
-            *end = edit()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0)
-            edit()->deselect();
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0)
-            edit()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        return spin()->text().mid(start, end - start);
-    }
-    int characterCount() const override { return spin()->text().size(); }
+    // The text is read-only; where its characters stand is in the text part.
     QRect characterRect(int offset) const override {
         const QString shown = spin()->text();
         if (offset < 0 || offset >= shown.size())
@@ -202,14 +169,10 @@ public:
         return QRect(edit()->mapToGlobal(QPoint(x, y)),
                      QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height()));
     }
-    int offsetAtPoint(const QPoint& point) const override {
-        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return QString();
-    }
+
+protected:
+    QLineEdit* lineEdit() const override { return edit(); }
+    QString valueText() const override { return spin()->text(); }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {

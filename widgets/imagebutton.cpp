@@ -1,7 +1,6 @@
 #include "widgets/imagebutton.h"
 
 #include <QAccessibleWidget>
-#include <QMouseEvent>
 
 namespace talviren {
 namespace {
@@ -55,36 +54,17 @@ void ImageButton::click() {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_leftPressed = true;
-    event->accept();
+    m_leftClick.press(event);
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const bool wasPressed = m_leftPressed;
-    m_leftPressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint())) {
+    if (m_leftClick.release(event)) {
         click();
     }
 }
 
 void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    // The first press and release of the double click have already clicked; the second
-    // press is swallowed here, so its release finds no press to complete.
-    m_leftPressed = false;
-    event->accept();
+    m_leftClick.doubleClick(event);
 }
 
 } // namespace talviren

@@ -6,6 +6,7 @@
 // business: they, and context-menu requests, go on to the window beneath. Assistive
 // tools see a push button named by its accessible name, whose press action clicks it.
 
+#include "widgets/leftclick.h"
 #include "widgets/picture.h"
 
 namespace talviren {
@@ -33,7 +34,7 @@ protected:
 private:
     void setUp();
 
-    bool m_leftPressed = false;
+    LeftClickTracker m_leftClick{this};
 };
 
 } // namespace talviren

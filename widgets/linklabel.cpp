@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QHideEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -194,40 +193,22 @@ void LinkLabel::leaveEvent(QEvent* event) {
 void LinkLabel::hideEvent(QHideEvent* event) {
     // A hidden label is under no pointer; it shows its normal look when shown again.
     setHovered(false);
-    m_leftPressed = false;
+    m_leftClick.reset();
     QWidget::hideEvent(event);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_leftPressed = true;
-    event->accept();
+    m_leftClick.press(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const bool wasPressed = m_leftPressed;
-    m_leftPressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint())) {
+    if (m_leftClick.release(event)) {
         click();
     }
 }
 
 void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    // The double click's first press and release have clicked already: one click only.
-    m_leftPressed = false;
-    event->accept();
+    m_leftClick.doubleClick(event);
 }
 
 } // namespace talviren

@@ -8,6 +8,8 @@
 // business, the label says nothing. Other buttons and context-menu requests go on to the
 // window beneath. Assistive tools see a link named by the caption.
 
+#include "widgets/leftclick.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -102,7 +104,7 @@ private:
     std::optional<Qt::Alignment> m_hoverAlignment;
     QString m_url;
     bool m_hovered = false;
-    bool m_leftPressed = false;
+    LeftClickTracker m_leftClick{this};
 };
 
 } // namespace talviren

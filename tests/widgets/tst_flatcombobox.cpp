@@ -1,5 +1,7 @@
 #include "widgets/flatcombobox.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,18 +11,6 @@
 using talviren::FlatComboBox;
 
 namespace {
-
-// A window that records the context-menu requests reaching it.
-class RecordingWindow : public QWidget {
-public:
-    int contextMenuRequests = 0;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-};
 
 // A text field, then the sex selector.
 struct Sheet {
@@ -36,11 +26,7 @@ struct Sheet {
         sex->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
         sex->setCurrentIndex(0);
     }
-    bool show() {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool show() { return window.showActive(); }
 };
 
 // Whether any pixel of the rectangle has the colour.

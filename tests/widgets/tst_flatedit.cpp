@@ -1,6 +1,9 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 
+#include "../support/recordingwindow.h"
+#include "../support/textinput.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,18 +15,6 @@
 using talviren::FlatEdit;
 
 namespace {
-
-// A window that records the context-menu requests reaching it.
-class RecordingWindow : public QWidget {
-public:
-    int contextMenuRequests = 0;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-};
 
 // An editable field, then a display-only one, then another editable one.
 struct Sheet {
@@ -40,33 +31,11 @@ struct Sheet {
         result->setDisplayOnly(true);
         result->setText(QStringLiteral("42,4186046511628"));
     }
-    bool show() {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool show() { return window.showActive(); }
 };
-
-// Types text one character at a time, each as a key event carrying that character.
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 QMenu* openMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* actionNamed(QMenu* menu, const char* sourceText) {
-    const QString label = QCoreApplication::translate("QLineEdit", sourceText);
-    for (QAction* action : menu->actions())
-        if (action->text() == label || action->text().startsWith(label + u'\t'))
-            return action;
-    return nullptr;
 }
 
 } // namespace

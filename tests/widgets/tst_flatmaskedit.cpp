@@ -4,6 +4,9 @@
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/recordingwindow.h"
+#include "../support/textinput.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -21,20 +24,6 @@ using talviren::FlatMaskEdit;
 namespace {
 
 const QString kEmpty = QStringLiteral("  /  /    ");
-
-// A window that records the keys and context-menu requests that reach it.
-class RecordingWindow : public QWidget {
-public:
-    QList<int> keys;
-    int contextMenuRequests = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-};
 
 // The sheet's neighbourhood of the birth date: a field before it, the date, the
 // examination date (read-only) and a field after it, in this tab order.
@@ -55,26 +44,22 @@ struct Sheet {
         exam->setValue(QStringLiteral("27/01/2025"));
         date->setAccessibleName(QStringLiteral("Date de naissance"));
     }
-    bool show() {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool show() { return window.showActive(); }
     // Enters the date with Tab from the field before it.
     void tabIntoDate() {
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
     }
-};
-
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
+    // Gives the date the focus with `length` places selected from `from`, or the caret at
+    // `from` when `length` is 0.
+    void focusDate(int from, int length) {
+        date->setFocus();
+        if (length > 0)
+            date->setSelection(from, length);
+        else
+            date->setCursorPosition(from);
     }
-}
+};
 
 // Sends a key press to the focus widget, as the window system would.
 bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -94,14 +79,6 @@ QPoint pointBefore(QLineEdit* edit, int index) {
         if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == index)
             return QPoint(x, edit->height() / 2);
     return QPoint(-1, -1);
-}
-
-QAction* actionNamed(QMenu* menu, const char* sourceText) {
-    const QString label = QCoreApplication::translate("QLineEdit", sourceText);
-    for (QAction* action : menu->actions())
-        if (action->text() == label || action->text().startsWith(label + u'\t'))
-            return action;
-    return nullptr;
 }
 
 } // namespace
@@ -349,11 +326,7 @@ void TestFlatMaskEdit::erasing() {
     Sheet sheet;
     QVERIFY(sheet.show());
     sheet.date->setValue(QStringLiteral("03/05/1963"));
-    sheet.date->setFocus();
-    if (selectLength > 0)
-        sheet.date->setSelection(selectFrom, selectLength);
-    else
-        sheet.date->setCursorPosition(selectFrom);
+    sheet.focusDate(selectFrom, selectLength);
     QVERIFY(pressKey(Qt::Key(key)));
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->value().at(2), u'/');
@@ -389,11 +362,7 @@ void TestFlatMaskEdit::moving() {
     Sheet sheet;
     QVERIFY(sheet.show());
     sheet.date->setValue(QStringLiteral("03/05/1963"));
-    sheet.date->setFocus();
-    if (selectLength > 0)
-        sheet.date->setSelection(selectFrom, selectLength);
-    else
-        sheet.date->setCursorPosition(selectFrom);
+    sheet.focusDate(selectFrom, selectLength);
     QVERIFY(pressKey(Qt::Key(key)));
     QCOMPARE(sheet.date->currentPlace(), placeAfter);
     QCOMPARE(sheet.date->selectionLength(), lengthAfter);

@@ -1,6 +1,8 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatspinedit.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -12,18 +14,6 @@
 using talviren::FlatSpinEditInteger;
 
 namespace {
-
-// A window that records the context-menu requests reaching it.
-class RecordingWindow : public QWidget {
-public:
-    int contextMenuRequests = 0;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-};
 
 // A text field, the height field, another text field: in this order for Tab.
 struct Sheet {
@@ -42,11 +32,7 @@ struct Sheet {
         height->setText(QStringLiteral("170"));
         height->setAccessibleName(QStringLiteral("Taille"));
     }
-    bool show() {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool show() { return window.showActive(); }
 };
 
 QWidget* button(FlatSpinEditInteger* spin, bool up) {

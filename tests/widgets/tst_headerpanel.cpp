@@ -1,6 +1,8 @@
 #include "widgets/headerpanel.h"
 #include "widgets/picture.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMouseEvent>
@@ -9,27 +11,6 @@
 
 using talviren::HeaderPanel;
 using talviren::Picture;
-
-namespace {
-
-// A window that records the context-menu requests and presses reaching it.
-class RecordingWindow : public QWidget {
-public:
-    int contextMenuRequests = 0;
-    int presses = 0;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        ++presses;
-        event->accept();
-    }
-};
-
-} // namespace
 
 class TestHeaderPanel : public QObject {
     Q_OBJECT
@@ -106,7 +87,7 @@ void TestHeaderPanel::rightClickGoesToTheWindow() {
     QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
-    QCOMPARE(window.presses, 1);
+    QCOMPARE(window.presses.size(), 1);
 
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &request);

@@ -4,6 +4,8 @@
 
 #include "widgets/imagebutton.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QContextMenuEvent>
@@ -17,23 +19,6 @@
 using talviren::ImageButton;
 
 namespace {
-
-// A window that records what reaches it from its children.
-class RecordingWindow : public QWidget {
-public:
-    int contextMenuRequests = 0;
-    QList<Qt::MouseButton> presses;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        presses.append(event->button());
-        event->accept();
-    }
-};
 
 // One step of a mouse sequence, at a point inside or outside the button.
 struct Step {

@@ -1,6 +1,8 @@
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -17,29 +19,6 @@ namespace {
 const QColor kGround(77, 77, 57);
 const QColor kNormal(255, 255, 232);
 const QColor kHover(255, 255, 128);
-
-// A window of one colour that records what reaches it from its children.
-class RecordingWindow : public QWidget {
-public:
-    RecordingWindow() {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, kGround);
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
-    int contextMenuRequests = 0;
-    QList<Qt::MouseButton> presses;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        presses.append(event->button());
-        event->accept();
-    }
-};
 
 // Where the pixels of one colour lie in an image, and how many there are.
 struct Ink {
@@ -139,7 +118,7 @@ void TestLinkLabel::init() {
         m_opened.append(url);
         return true;
     });
-    m_window = new RecordingWindow;
+    m_window = new RecordingWindow(kGround);
     m_window->resize(300, 60);
     m_label = new LinkLabel(m_window);
     m_label->setGeometry(20, 10, 227, 22);

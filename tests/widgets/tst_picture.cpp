@@ -1,5 +1,7 @@
 #include "widgets/picture.h"
 
+#include "../support/recordingwindow.h"
+
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -15,29 +17,6 @@ namespace {
 
 const QColor kBackground(0, 0, 255);
 const QColor kRed(255, 0, 0);
-
-// A window of one colour that records what reaches it from its children.
-class RecordingWindow : public QWidget {
-public:
-    RecordingWindow() {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, kBackground);
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
-    int contextMenuRequests = 0;
-    QList<Qt::MouseButton> presses;
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        ++contextMenuRequests;
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        presses.append(event->button());
-        event->accept();
-    }
-};
 
 bool writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
@@ -150,7 +129,7 @@ void TestPicture::placement() {
     QFETCH(QSize, frame);
     QFETCH(bool, center);
     QFETCH(QPoint, expectedTopLeft);
-    RecordingWindow window;
+    RecordingWindow window(kBackground);
     window.resize(frame + QSize(20, 20));
     auto* picture = new Picture(m_block, &window);
     picture->setGeometry(QRect(QPoint(10, 10), frame));
@@ -207,7 +186,7 @@ void TestPicture::transparency() {
     QFETCH(QString, file);
     QFETCH(bool, transparent);
     QFETCH(QColor, groundColour);
-    RecordingWindow window;
+    RecordingWindow window(kBackground);
     window.resize(40, 40);
     auto* picture = new Picture(m_dir.filePath(file), &window);
     picture->move(10, 10);
@@ -223,7 +202,7 @@ void TestPicture::transparency() {
 void TestPicture::unreadablePictureShowsNothing() {
     const QString broken = m_dir.filePath(QStringLiteral("broken.svg"));
     QVERIFY(writeFile(broken, "<svg this is not"));
-    RecordingWindow window;
+    RecordingWindow window(kBackground);
     window.resize(40, 40);
     auto* picture = new Picture(&window);
     QVERIFY(picture->setSource(m_block));
@@ -236,7 +215,7 @@ void TestPicture::unreadablePictureShowsNothing() {
 }
 
 void TestPicture::mouseGoesToTheWindow() {
-    RecordingWindow window;
+    RecordingWindow window(kBackground);
     window.resize(100, 100);
     auto* picture = new Picture(m_block, &window);
     picture->move(10, 10);
