@@ -1,0 +1,697 @@
+#!/usr/bin/env python3
+"""End-to-end check of the real TALVIREN executable, read and driven over AT-SPI.
+
+The test starts a private desktop of its own (Xvfb, a D-Bus session bus and the
+accessibility bus; see xsession.py), starts the program with French regional settings
+and the Qt accessibility bridge forced on, and then works only through what a screen
+reader sees of the main window:
+
+  1. the worked example the program opens on: the sheet's start values and the six
+     results of a man of 170 cm and 70 kg born on 03/05/1963, calculated this year;
+  2. the six image buttons, push buttons with their captions as names;
+  3. "Nouveau" (its press action): the sheet is emptied, 150 and 50, no results;
+  4. "Calculer" on the emptied sheet: nothing changes and no box opens;
+  5. real key presses (xdotool): Tab twice from the surname into the birth date, the
+     digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
+  6. "Quitter" (a real click): the confirmation box; Enter answers its default button
+     "Oui" and the program ends with status 0.
+
+Screenshots of the window are written to the output folder (--out). Every process the
+test starts is ended at the end, whether the checks pass or not.
+
+Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing.
+"""
+
+import argparse
+import datetime
+import importlib.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+from decimal import Decimal
+
+sys.dont_write_bytecode = True  # nothing is to be written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
+
+SKIP = 77
+OVERALL_LIMIT_S = 150
+APPEAR_LIMIT_S = 30
+CHANGE_LIMIT_S = 10
+
+WINDOW_WIDTH = 769
+WINDOW_HEIGHT = 566
+BIRTH_YEAR = 1963
+
+SHEET_FIELDS = (
+    "Nom",
+    "Prénom",
+    "Date de naissance",
+    "Date de l' examen",
+    "Taille",
+    "Poids corporel",
+)
+RESULT_FIELDS = (
+    "Eau corporelle totale (Hume)",
+    "Masse maigre non hydrique (Hume)",
+    "Masse grasse totale (Hume)",
+    "Eau corporelle totale (Watson)",
+    "Masse maigre non hydrique (Watson)",
+    "Masse grasse totale (Watson)",
+)
+SEX_FIELD = "Sexe du sujet"
+EXAM_DATE = "Date de l' examen"
+BUTTONS = ("Nouveau", "Calculer", "Imprimer", "Formules", "A propos", "Quitter")
+# Picture of each button in the window's client coordinates, for the click fallback.
+BUTTON_PICTURES = {name: (403 + 56 * i, 120, 48, 48) for i, name in enumerate(BUTTONS)}
+
+
+# -- expected values ----------------------------------------------------------------------
+
+
+def result_text(value):
+    """A result as the sheet writes it when it has at most 15 significant digits:
+    fixed notation, trailing zeros dropped, a comma as the decimal separator."""
+    text = format(value.normalize(), "f")
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return text.replace(".", ",")
+
+
+def watson_water_man(weight, height, age):
+    """Watson's total body water of a man, exact in decimal: with at most eight decimal
+    places the value has fewer than 15 significant digits, so the sheet shows it exactly."""
+    return (
+        Decimal(weight) * Decimal("0.3362")
+        + Decimal("2.447")
+        + Decimal(height) * Decimal("0.1074")
+        - Decimal(age) * Decimal("0.09516")
+    )
+
+
+def hume_water_man(weight, height):
+    return (
+        Decimal(weight) * Decimal("0.296785")
+        - Decimal("14.012934")
+        + Decimal(height) * Decimal("0.194786")
+    )
+
+
+def parse_result(text):
+    return float(text.replace(",", "."))
+
+
+# -- reporting ----------------------------------------------------------------------------
+
+
+_T0 = time.monotonic()
+
+
+def say(line):
+    print(f"[{time.monotonic() - _T0:6.2f} s] {line}", flush=True)
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+        self.count = 0
+
+    def check(self, condition, what, detail=""):
+        self.count += 1
+        status = "PASS" if condition else "FAIL"
+        line = f"{status}: {what}"
+        if detail and not condition:
+            line += f" -- {detail}"
+        say(line)
+        if not condition:
+            self.failures.append(what)
+        return condition
+
+    def equal(self, actual, expected, what):
+        return self.check(actual == expected, f"{what} is {expected!r}", f"got {actual!r}")
+
+
+class Fatal(Exception):
+    """A failure after which the remaining checks cannot run."""
+
+
+def wait_for(predicate, limit, what, interval=0.1):
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = predicate()
+        except Exception:  # the tree may be changing under us; try again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Fatal(f"{what}: not within {limit} s")
+        time.sleep(interval)
+
+
+# -- the accessibility tree ---------------------------------------------------------------
+
+
+class Window:
+    """The main window's accessible tree, read fresh on each call."""
+
+    def __init__(self, pyatspi, application):
+        self.pyatspi = pyatspi
+        self.application = application
+
+    def frame(self):
+        for child in self.application:
+            if child is None:
+                continue
+            extents = self.extents(child)
+            if extents and extents[2:] == (WINDOW_WIDTH, WINDOW_HEIGHT):
+                return child
+        return None
+
+    def top_levels(self):
+        return [c for c in self.application if c is not None]
+
+    def descendants(self):
+        found = []
+
+        def walk(node):
+            for child in node:
+                if child is None:
+                    continue
+                found.append(child)
+                walk(child)
+
+        frame = self.frame()
+        if frame is not None:
+            walk(frame)
+        return found
+
+    def by_name(self, name, role=None, nodes=None):
+        for node in nodes if nodes is not None else self.descendants():
+            if node.name == name and (role is None or node.getRole() == role):
+                return node
+        return None
+
+    def field(self, name, nodes=None):
+        """A sheet field by its accessible name (the captions are labels of the same
+        texts, so the role tells them apart)."""
+        P = self.pyatspi
+        roles = (P.ROLE_TEXT, P.ROLE_ENTRY, P.ROLE_SPIN_BUTTON, P.ROLE_COMBO_BOX)
+        for node in nodes if nodes is not None else self.descendants():
+            if node.name == name and node.getRole() in roles:
+                return node
+        return None
+
+    def sex_selector(self, nodes=None):
+        """The sex selector: named "Sexe du sujet", or labelled by that caption. Qt's
+        bridge on Linux names a combo box by its current text, so the last resort is
+        the window's one combo box."""
+        P = self.pyatspi
+        nodes = nodes if nodes is not None else self.descendants()
+        combos = [n for n in nodes if n.getRole() == P.ROLE_COMBO_BOX]
+        for combo in combos:
+            if combo.name == SEX_FIELD:
+                return combo, "name"
+        for combo in combos:
+            for relation in combo.getRelationSet():
+                if relation.getRelationType() != P.RELATION_LABELLED_BY:
+                    continue
+                for i in range(relation.getNTargets()):
+                    if relation.getTarget(i).name == SEX_FIELD:
+                        return combo, "label relation"
+        if len(combos) == 1:
+            return combos[0], "the only combo box"
+        return None, None
+
+    def text_of(self, node):
+        """What the field shows: its text, a spin box's value, a combo box's current item."""
+        P = self.pyatspi
+        if node is None:
+            return None
+        try:
+            text = node.queryText()
+            return text.getText(0, text.characterCount)
+        except NotImplementedError:
+            pass
+        if node.getRole() == P.ROLE_SPIN_BUTTON:
+            value = node.queryValue().currentValue
+            return str(int(value)) if value == int(value) else str(value)
+        if node.getRole() == P.ROLE_COMBO_BOX:
+            return node.name
+        return None
+
+    def texts(self):
+        """The texts of the thirteen fields, by field name, from one walk of the tree."""
+        nodes = self.descendants()
+        values = {name: self.text_of(self.field(name, nodes))
+                  for name in SHEET_FIELDS + RESULT_FIELDS}
+        combo, _ = self.sex_selector(nodes)
+        values[SEX_FIELD] = self.text_of(combo)
+        return values
+
+    def extents(self, node):
+        try:
+            e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        except NotImplementedError:
+            return None
+        return (e.x, e.y, e.width, e.height)
+
+    def press(self, node):
+        """Runs the node's first action; False when it has none."""
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            return False
+        if action.nActions < 1:
+            return False
+        return bool(action.doAction(0))
+
+
+# -- the test -----------------------------------------------------------------------------
+
+
+class Run:
+    def __init__(self, session, program, out_dir):
+        self.session = session
+        self.program_path = program
+        self.out_dir = out_dir
+        self.checks = Checks()
+        self.program = None
+        self.window = None
+        self.pyatspi = None
+
+    def xtool(self, *argv, **kwargs):
+        return subprocess.run(list(argv), env=self.session.env, check=True, timeout=20,
+                              capture_output=True, text=True, **kwargs)
+
+    def screenshot(self, name):
+        """The window, cut out of the screen, as <out>/<name>.png."""
+        frame = self.window.frame()
+        extents = self.window.extents(frame) if frame is not None else None
+        path = os.path.join(self.out_dir, f"{name}.png")
+        argv = ["import", "-window", "root"]
+        if extents:
+            x, y, w, h = extents
+            argv += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+        try:
+            self.xtool(*argv, path)
+            say(f"screenshot: {path}")
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+            say(f"note: no screenshot {name}: {e}")
+
+    def start_program(self):
+        env = self.session.program_environment(
+            QT_QPA_PLATFORM="xcb",
+            QT_ACCESSIBILITY="1",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            LC_ALL="fr_FR.UTF-8",
+            LANG="fr_FR.UTF-8",
+            LANGUAGE="fr_FR:fr",
+        )
+        # Qt 6.4 never turns its bridge on when given the accessibility bus's address
+        # directly; it finds the bus through the session bus (org.a11y.Bus) instead.
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        log = open(os.path.join(self.out_dir, "talviren.log"), "wb")
+        self.program = self.session.spawn("talviren", [self.program_path], env=env,
+                                          stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+
+    def connect_reader(self):
+        # libatspi reads the display and the session bus from the environment when it
+        # is first used, so this process takes on the private session before the import.
+        os.environ.clear()
+        os.environ.update(self.session.env)
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        import pyatspi
+
+        self.pyatspi = pyatspi
+
+        def application():
+            if self.program.poll() is not None:
+                raise Fatal(f"the program ended early with status {self.program.returncode}")
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == self.program.pid:
+                    return app
+            return None
+
+        app = None
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while app is None:
+            app = application()
+            if app is None:
+                if time.monotonic() > deadline:
+                    raise Fatal(f"the program did not appear on the AT-SPI desktop "
+                                f"within {APPEAR_LIMIT_S} s")
+                time.sleep(0.1)
+        self.window = Window(pyatspi, app)
+        wait_for(lambda: all(self.window.texts()[name] for name in RESULT_FIELDS),
+                 APPEAR_LIMIT_S, "the main window with its six results")
+
+    # -- the checks -----------------------------------------------------------------------
+
+    def check_window(self):
+        c = self.checks
+        frame = self.window.frame()
+        c.check(frame is not None, f"a {WINDOW_WIDTH}x{WINDOW_HEIGHT} top-level window")
+        if frame is None:
+            raise Fatal("no main window")
+        c.equal(frame.name, "TALVIREN Version 1.0", "the window's name")
+        x, y, w, h = self.window.extents(frame)
+        c.equal((x, y), ((SCREEN_WIDTH - w) // 2, (SCREEN_HEIGHT - h) // 2),
+                "the window's place (centred on the screen)")
+
+    def pointer(self):
+        """The pointer's place and the X window under it."""
+        where = self.xtool("xdotool", "getmouselocation", "--shell").stdout
+        fields = dict(line.split("=", 1) for line in where.split())
+        return int(fields["X"]), int(fields["Y"]), fields["WINDOW"]
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to x, y and returns the X window under it. (xdotool's --sync
+        waits for a motion, so a move to where the pointer already is is left out.)"""
+        px, py, window = self.pointer()
+        if (px, py) != (x, y):
+            self.xtool("xdotool", "mousemove", "--sync", str(x), str(y))
+            _, _, window = self.pointer()
+        return window
+
+    def focus_window_at(self, x, y):
+        """Rests the pointer at x, y and gives the X window under it the input focus,
+        as a window manager would when the user activates a window; the program then
+        sees its window become active."""
+        window = self.move_pointer(x, y)
+        # xdotool's --sync waits for a change of focus, so leave a focused window alone.
+        focused = subprocess.run(["xdotool", "getwindowfocus", "-f"], env=self.session.env,
+                                 capture_output=True, text=True, timeout=20)
+        if focused.returncode == 0 and focused.stdout.strip() == window:
+            return
+        self.xtool("xdotool", "windowfocus", "--sync", window)
+
+    def point_into_window(self):
+        """Activates the main window, the pointer resting on its backdrop, bottom left."""
+        x, y, w, h = self.window.extents(self.window.frame())
+        self.focus_window_at(x + 8, y + h - 8)
+
+    def has_focus(self, node):
+        return node is not None and node.getState().contains(self.pyatspi.STATE_FOCUSED)
+
+    def check_start_focus(self):
+        self.point_into_window()
+        chart = self.window.by_name("Formule de HUME")
+        try:
+            wait_for(lambda: self.has_focus(chart), CHANGE_LIMIT_S, "focus")
+        except Fatal:
+            pass
+        self.checks.check(self.has_focus(chart), "the Hume chart has the focus at start")
+        for name in SHEET_FIELDS + RESULT_FIELDS:
+            field = self.window.field(name)
+            self.checks.check(not self.has_focus(field), f"{name!r} has no focus at start")
+
+    def check_worked_example(self, exam_dates):
+        c = self.checks
+        texts = self.window.texts()
+        for name in SHEET_FIELDS + RESULT_FIELDS:
+            c.check(self.window.field(name) is not None, f"field {name!r} is exposed")
+        combo, how = self.window.sex_selector()
+        c.check(combo is not None, "the sex selector is exposed")
+        if combo is not None and how != "name":
+            say(f"note: sex selector found by {how}; its accessible name over AT-SPI "
+                f"is {combo.name!r}")
+
+        c.equal(texts["Nom"], "COMPOSITION", "Nom")
+        c.equal(texts["Prénom"], "Rozoded", "Prénom")
+        c.equal(texts["Date de naissance"], "03/05/1963", "Date de naissance")
+        c.check(texts[EXAM_DATE] in exam_dates,
+                f"Date de l' examen is today's date {exam_dates[0]!r}",
+                f"got {texts[EXAM_DATE]!r}")
+        c.equal(texts[SEX_FIELD], "Masculin", SEX_FIELD)
+        c.equal(texts["Taille"], "170", "Taille")
+        c.equal(texts["Poids corporel"], "70", "Poids corporel")
+
+        c.equal(texts["Eau corporelle totale (Hume)"], "39,875636", "Hume water")
+        c.equal(texts["Masse maigre non hydrique (Hume)"], "54,6241589041096", "Hume lean mass")
+        c.equal(texts["Masse grasse totale (Hume)"], "15,3758410958904", "Hume fat mass")
+        age = self.age()
+        self.check_watson(texts, 70, 170, age)
+
+    def age(self):
+        return datetime.date.today().year - BIRTH_YEAR
+
+    def check_watson(self, texts, weight, height, age):
+        """Watson water exactly; lean and fat mass as texts with a comma that agree with
+        the water (lean = water / 0.73, fat = weight - lean)."""
+        c = self.checks
+        water_text = result_text(watson_water_man(weight, height, age))
+        c.equal(texts["Eau corporelle totale (Watson)"], water_text,
+                f"Watson water (age {age})")
+        lean = texts["Masse maigre non hydrique (Watson)"] or ""
+        fat = texts["Masse grasse totale (Watson)"] or ""
+        for name, text in (("Watson lean mass", lean), ("Watson fat mass", fat)):
+            c.check("," in text and "." not in text, f"{name} {text!r} has a decimal comma")
+        try:
+            water = float(water_text.replace(",", "."))
+            lean_value, fat_value = parse_result(lean), parse_result(fat)
+        except ValueError:
+            c.check(False, "Watson lean and fat mass are numbers", f"{lean!r}, {fat!r}")
+            return
+        c.check(abs(lean_value - water / 0.73) < 1e-9, "Watson lean mass = water / 0.73",
+                f"{lean_value} vs {water / 0.73}")
+        c.check(abs(fat_value - (weight - water / 0.73)) < 1e-9,
+                "Watson fat mass = weight - lean mass", f"{fat_value}")
+
+    def check_buttons(self):
+        c = self.checks
+        P = self.pyatspi
+        for name in BUTTONS:
+            button = self.window.by_name(name, P.ROLE_PUSH_BUTTON)
+            if not c.check(button is not None, f"{name!r} is a push button"):
+                continue
+            extents = self.window.extents(button)
+            c.equal(extents[2:] if extents else None, (48, 48), f"{name!r} picture size")
+
+    def press_button(self, name, click=False):
+        """The button's press action, or a real click at its picture when click is set
+        or the button has no action. Qt's bridge answers a press only once the handler
+        has returned, so a handler that opens a modal box is to be clicked."""
+        button = self.window.by_name(name, self.pyatspi.ROLE_PUSH_BUTTON)
+        if not click and button is not None and self.window.press(button):
+            return "press action"
+        frame = self.window.frame()
+        fx, fy, _, _ = self.window.extents(frame)
+        if button is not None and self.window.extents(button):
+            x, y, w, h = self.window.extents(button)
+        else:
+            px, py, w, h = BUTTON_PICTURES[name]
+            x, y = fx + px, fy + py
+        self.move_pointer(x + w // 2, y + h // 2)
+        self.xtool("xdotool", "click", "1")
+        return "click"
+
+    def check_reset(self, before):
+        c = self.checks
+        how = self.press_button("Nouveau")
+        say(f"note: 'Nouveau' pressed by {how}")
+        wait_for(lambda: self.window.texts()["Nom"] == "", CHANGE_LIMIT_S,
+                 "the surname emptied by 'Nouveau'")
+        texts = self.window.texts()
+        c.equal(texts["Nom"], "", "Nom after 'Nouveau'")
+        c.equal(texts["Prénom"], "", "Prénom after 'Nouveau'")
+        c.equal(texts["Date de naissance"], "  /  /    ", "Date de naissance after 'Nouveau'")
+        c.equal(texts["Taille"], "150", "Taille after 'Nouveau'")
+        c.equal(texts["Poids corporel"], "50", "Poids corporel after 'Nouveau'")
+        for name in RESULT_FIELDS:
+            c.equal(texts[name], "", f"{name} after 'Nouveau'")
+        c.equal(texts[SEX_FIELD], before[SEX_FIELD], "Sexe du sujet kept by 'Nouveau'")
+        c.equal(texts["Date de l' examen"], before["Date de l' examen"],
+                "Date de l' examen kept by 'Nouveau'")
+        c.check(self.has_focus(self.window.field("Nom")),
+                "the surname field has the focus after 'Nouveau'")
+
+    def check_calculate_without_birth_date(self):
+        c = self.checks
+        top_levels = len(self.window.top_levels())
+        self.press_button("Calculer")
+        # Nothing is to happen; give the program time to show it would do otherwise.
+        time.sleep(1.0)
+        texts = self.window.texts()
+        for name in RESULT_FIELDS:
+            c.equal(texts[name], "", f"{name} after 'Calculer' with no birth date")
+        c.equal(len(self.window.top_levels()), top_levels,
+                "number of windows after 'Calculer' with no birth date (no message box)")
+
+    def check_typed_birth_date(self):
+        """Real key presses: from the focused surname, Tab twice selects the birth date's
+        whole text and eight digits fill it."""
+        c = self.checks
+        self.point_into_window()
+        self.xtool("xdotool", "key", "--delay", "30", "Tab", "Tab")
+        self.xtool("xdotool", "type", "--delay", "30", "03051963")
+        try:
+            wait_for(lambda: self.window.texts()["Date de naissance"] == "03/05/1963",
+                     CHANGE_LIMIT_S, "the typed birth date")
+        except Fatal:
+            pass
+        texts = self.window.texts()
+        if not c.equal(texts["Date de naissance"], "03/05/1963", "the typed birth date"):
+            return
+        self.press_button("Calculer")
+        try:
+            wait_for(lambda: self.window.texts()["Eau corporelle totale (Hume)"],
+                     CHANGE_LIMIT_S, "results after 'Calculer'")
+        except Fatal:
+            pass
+        texts = self.window.texts()
+        c.equal(texts["Eau corporelle totale (Hume)"], result_text(hume_water_man(50, 150)),
+                "Hume water for 150 cm, 50 kg")
+        for name in RESULT_FIELDS[1:3]:
+            c.check("," in (texts[name] or ""), f"{name} {texts[name]!r} is filled")
+        self.check_watson(texts, 50, 150, self.age())
+
+    def check_quit(self):
+        """"Quitter" asks the quit question; Enter answers its default button "Oui" and
+        the program ends normally."""
+        c = self.checks
+        P = self.pyatspi
+        before = len(self.window.top_levels())
+        how = self.press_button("Quitter", click=True)
+        say(f"note: 'Quitter' pressed by {how}")
+
+        def question():
+            for window in self.window.top_levels():
+                for node in _walk(window):
+                    if node.getRole() == P.ROLE_PUSH_BUTTON and node.name == "Oui":
+                        return window, node
+            return None
+
+        try:
+            box, yes = wait_for(question, CHANGE_LIMIT_S, "the quit question")
+        except Fatal as e:
+            c.check(False, "'Quitter' asks the quit question", str(e))
+            return
+        c.check(len(self.window.top_levels()) > before, "the quit question is a window")
+        c.equal(box.name, "Confirmation", "the quit question's caption")
+        names = {n.name for n in _walk(box) if n.getRole() == P.ROLE_PUSH_BUTTON}
+        c.check({"Oui", "Non"} <= names, "the quit question offers 'Oui' and 'Non'",
+                f"got {sorted(names)}")
+        c.check(yes.getState().contains(P.STATE_IS_DEFAULT), "'Oui' is the default button")
+        message = [n.name for n in _walk(box) if n.getRole() == P.ROLE_LABEL]
+        c.check(any(m.startswith("Voulez-vous vraiment quitter le programme ?")
+                    for m in message), "the quit question's message", f"got {message}")
+        c.equal(self.program.poll(), None, "the program's state while the question is open")
+        self.screenshot_root("e2e_quit_question")
+
+        bx, by, bw, bh = self.window.extents(box)
+        self.focus_window_at(bx + bw // 2, by + 8)
+        self.xtool("xdotool", "key", "Return")
+        try:
+            status = self.program.wait(timeout=CHANGE_LIMIT_S)
+        except subprocess.TimeoutExpired:
+            status = None
+        c.equal(status, 0, "the program's exit status after Enter on the quit question")
+
+    def screenshot_root(self, name):
+        path = os.path.join(self.out_dir, f"{name}.png")
+        try:
+            self.xtool("import", "-window", "root", path)
+            say(f"screenshot: {path}")
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+            say(f"note: no screenshot {name}: {e}")
+
+    def run(self):
+        dates = [datetime.date.today().strftime("%d/%m/%Y")]
+        self.start_program()
+        self.connect_reader()
+        dates.append(datetime.date.today().strftime("%d/%m/%Y"))
+        self.check_window()
+        self.check_start_focus()
+        self.screenshot("e2e_start")
+        start_texts = self.window.texts()
+        self.check_worked_example(dates)
+        self.check_buttons()
+        self.check_reset(start_texts)
+        self.screenshot("e2e_after_nouveau")
+        self.check_calculate_without_birth_date()
+        self.check_typed_birth_date()
+        self.screenshot("e2e_typed_and_calculated")
+        self.check_quit()
+
+
+def _walk(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from _walk(child)
+
+
+def missing_tools():
+    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import")
+               if shutil.which(t) is None]
+    if not any(os.access(p, os.X_OK) for p in ("/usr/libexec/at-spi-bus-launcher",
+                                               "/usr/lib/at-spi2-core/at-spi-bus-launcher")):
+        missing.append("at-spi-bus-launcher (at-spi2-core)")
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
+    return missing
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the talviren executable")
+    parser.add_argument("--out", default=".", help="folder for screenshots and logs")
+    args = parser.parse_args()
+
+    missing = missing_tools()
+    if missing:
+        print("SKIP: missing " + ", ".join(missing), flush=True)
+        return SKIP
+    if not os.access(args.program, os.X_OK):
+        print(f"FAIL: no program at {args.program}", flush=True)
+        return 1
+    os.makedirs(args.out, exist_ok=True)
+    log_dir = os.path.join(args.out, "e2e-logs")
+    os.makedirs(log_dir, exist_ok=True)
+
+    def overall_limit(signum, frame):
+        raise Fatal(f"the whole test took more than {OVERALL_LIMIT_S} s")
+
+    signal.signal(signal.SIGALRM, overall_limit)
+    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))  # teardown runs on the way out
+    signal.alarm(OVERALL_LIMIT_S)
+
+    run = None
+    try:
+        with XSession(log_dir=log_dir) as session:
+            run = Run(session, os.path.abspath(args.program), os.path.abspath(args.out))
+            try:
+                run.run()
+            except Fatal as e:
+                run.checks.check(False, str(e))
+            except Exception as e:  # a tool or the bus failed: report it, then tear down
+                traceback.print_exc()
+                run.checks.check(False, f"the test broke off: {e!r}")
+            finally:
+                signal.alarm(0)  # the teardown is not to be cut short
+            if run.checks.failures and run.window is not None:
+                run.screenshot_root("e2e_failure")
+    except (SessionError, Fatal) as e:
+        print(f"FAIL: the test session did not start: {e}", flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
+
+    checks = run.checks
+    if checks.failures:
+        print(f"{len(checks.failures)} of {checks.count} checks failed; logs in {log_dir}")
+        return 1
+    print(f"all {checks.count} checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
