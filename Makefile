@@ -25,6 +25,7 @@ test: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD)
+	@bash bench/bench_startup.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

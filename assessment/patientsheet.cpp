@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <utility>
+
 namespace talviren {
 namespace {
 
@@ -154,6 +156,16 @@ PatientSheet::PatientSheet(QWidget* w) {
         resultField(w, "EDITWATSON2", 423, QStringLiteral("Masse maigre non hydrique") + watson);
     EDITWATSON3 =
         resultField(w, "EDITWATSON3", 447, QStringLiteral("Masse grasse totale") + watson);
+
+    // Each caption labels its field, so screen readers read the field by its caption.
+    const std::pair<const char*, QWidget*> captioned[] = {
+        {"Label3", EditNOM},    {"Label39", EditPRENOM},  {"Label40", EditNAISSANCE},
+        {"Label2", EditEXAMEN}, {"Label33", COMBOSEX},    {"Label18", EDITTAILLE},
+        {"Label19", EDITPOIDS}, {"Label17", EDITHUME1},   {"Label13", EDITHUME2},
+        {"Label20", EDITHUME3}, {"Label22", EDITWATSON1}, {"Label10", EDITWATSON2},
+        {"Label4", EDITWATSON3}};
+    for (const auto& [label, field] : captioned)
+        w->findChild<QLabel*>(QLatin1String(label), Qt::FindDirectChildrenOnly)->setBuddy(field);
 
     const auto cycle = tabCycle();
     for (std::size_t i = 0; i + 1 < cycle.size(); ++i)

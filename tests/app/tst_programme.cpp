@@ -472,6 +472,10 @@ private Q_SLOTS:
         QCOMPARE(sheet().EDITWATSON1->accessibleName(),
                  QStringLiteral("Eau corporelle totale (Watson)"));
         QCOMPARE(window->Image10->accessibleName(), QStringLiteral("Calculer"));
+        // Each caption labels its field.
+        const auto* caption = window->findChild<QLabel*>(QStringLiteral("Label33"));
+        QVERIFY(caption);
+        QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().COMBOSEX));
     }
 };
 
