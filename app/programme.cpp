@@ -18,6 +18,7 @@
 #include "widgets/fonts.h"
 #include "widgets/headerpanel.h"
 #include "widgets/imagebutton.h"
+#include "widgets/label.h"
 #include "widgets/linklabel.h"
 #include "widgets/picture.h"
 
@@ -57,20 +58,6 @@ constexpr ButtonPlace kButtons[] = {
     {"Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos"},
     {"Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter"},
 };
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                  const QFont& font, const QColor& color, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QString pictureFile(const char* file) {
     return QStringLiteral(":/pictures/") + QString::fromLatin1(file);

@@ -5,6 +5,7 @@
 #include "widgets/flatmaskedit.h"
 #include "widgets/flatspinedit.h"
 #include "widgets/fonts.h"
+#include "widgets/label.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -29,29 +30,14 @@ const QColor kHeadingColor(255, 209, 87);
 const QColor kWhiteField(255, 255, 255);
 const QColor kYellowField(255, 248, 179);
 
-QLabel* makeLabel(QWidget* window, const char* name, const QString& text, QRect place,
-                  Qt::Alignment alignment, const QColor& color, bool bold = false) {
-    auto* label = new QLabel(text, window);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setAlignment(alignment);
-    label->setFont(arialFont(11, bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAutoFillBackground(false);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 void caption(QWidget* window, const char* name, const QString& text, int top, int width) {
-    makeLabel(window, name, text, QRect(kCaptionLeft, top, width, kCaptionHeight),
-              Qt::AlignLeft | Qt::AlignVCenter, kCaptionColor);
+    makeLabel(window, name, text, QRect(kCaptionLeft, top, width, kCaptionHeight), arialFont(11),
+              kCaptionColor, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void unit(QWidget* window, const char* name, const QString& text, int top) {
-    makeLabel(window, name, text, QRect(kUnitLeft, top, kUnitWidth, kCaptionHeight),
-              Qt::AlignRight | Qt::AlignVCenter, kCaptionColor);
+    makeLabel(window, name, text, QRect(kUnitLeft, top, kUnitWidth, kCaptionHeight), arialFont(11),
+              kCaptionColor, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 template <class Field> Field* place(Field* field, const char* name, int top, int height) {
@@ -104,8 +90,8 @@ PatientSheet::PatientSheet(QWidget* w) {
     caption(w, "Label19", QStringLiteral("Poids corporel"), 273, 99);
     unit(w, "Label7", QStringLiteral("kg"), 273);
     Label11 = makeLabel(w, "Label11", QStringLiteral("Forrmule de Hume"),
-                        QRect(kCaptionLeft, 293, 207, kCaptionHeight),
-                        Qt::AlignLeft | Qt::AlignVCenter, kHeadingColor, true);
+                        QRect(kCaptionLeft, 293, 207, kCaptionHeight), arialFont(11, true),
+                        kHeadingColor, Qt::AlignLeft | Qt::AlignVCenter);
     caption(w, "Label17", QStringLiteral("Eau corporelle totale"), 311, 167);
     unit(w, "Label15", QStringLiteral("kg"), 311);
     caption(w, "Label13", QStringLiteral("Masse maigre non hydrique "), 335, 143);
@@ -113,8 +99,8 @@ PatientSheet::PatientSheet(QWidget* w) {
     caption(w, "Label20", QStringLiteral("Masse grasse totale"), 359, 159);
     unit(w, "Label8", QStringLiteral("kg"), 359);
     Label21 = makeLabel(w, "Label21", QStringLiteral("Formule de Watson"),
-                        QRect(kCaptionLeft, 381, 135, kCaptionHeight),
-                        Qt::AlignLeft | Qt::AlignVCenter, kHeadingColor, true);
+                        QRect(kCaptionLeft, 381, 135, kCaptionHeight), arialFont(11, true),
+                        kHeadingColor, Qt::AlignLeft | Qt::AlignVCenter);
     caption(w, "Label22", QStringLiteral("Eau corporelle totale "), 399, 159);
     unit(w, "Label23", QStringLiteral("kg"), 399);
     caption(w, "Label10", QStringLiteral("Masse maigre non hydrique"), 423, 159);
