@@ -276,9 +276,11 @@ void Tprogramform::Image10Click() {
     const double values[] = {HumeResult.TotalWater,   HumeResult.LeanMass,   HumeResult.FatMass,
                              WatsonResult.TotalWater, WatsonResult.LeanMass, WatsonResult.FatMass};
     const auto fields = s.resultFields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->setText(
             QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
+        fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
+    }
     fillCharts();
 }
 

@@ -6,6 +6,10 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace talviren {
 namespace {
 
@@ -36,6 +40,24 @@ public:
 
 std::unique_ptr<ClickBackend> makeXTestBackend(); // at the end of this file
 
+#ifdef Q_OS_WIN
+// The Windows path: a left-down and a left-up put into the system's input stream at the
+// pointer's position, with no movement, no wheel data and no extra information.
+class SendInputClickBackend final : public ClickBackend {
+public:
+    QString name() const override { return QStringLiteral("sendinput"); }
+
+    bool injectLeftClick() override {
+        INPUT inputs[2] = {};
+        inputs[0].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].type = INPUT_MOUSE;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        return SendInput(2, inputs, sizeof(INPUT)) == 2;
+    }
+};
+#endif
+
 } // namespace
 
 ClickBackend::~ClickBackend() = default;
@@ -48,6 +70,8 @@ ClickInjector& ClickInjector::instance() {
 ClickBackend& ClickInjector::backend() {
     if (!m_backend)
         m_backend = createXTestBackend();
+    if (!m_backend)
+        m_backend = createSendInputBackend();
     if (!m_backend)
         m_backend = createQtBackend();
     return *m_backend;
@@ -113,6 +137,14 @@ std::unique_ptr<ClickBackend> ClickInjector::createQtBackend() {
 
 std::unique_ptr<ClickBackend> ClickInjector::createXTestBackend() {
     return makeXTestBackend();
+}
+
+std::unique_ptr<ClickBackend> ClickInjector::createSendInputBackend() {
+#ifdef Q_OS_WIN
+    return std::make_unique<SendInputClickBackend>();
+#else
+    return nullptr;
+#endif
 }
 
 } // namespace talviren

@@ -1,8 +1,9 @@
 #pragma once
 // A synthetic left click at the pointer's current position, without moving the pointer:
 // a left-button press followed by a left-button release, put into the system's input
-// stream where the platform offers a way (XTest on X11), and otherwise delivered by Qt
-// itself to the top-level window under the pointer (offscreen, Wayland, Windows).
+// stream where the platform offers a way (XTest on X11, SendInput on Windows), and
+// otherwise delivered by Qt itself to the top-level window under the pointer (offscreen,
+// Wayland).
 // The backend is chosen at run time, on the first click.
 //
 // An injected press arrives like a press of the user's. So that it sets off no further
@@ -64,6 +65,8 @@ public:
     static std::unique_ptr<ClickBackend> createQtBackend();
     // XTest when built in, the platform is xcb and the server has the extension; else null.
     static std::unique_ptr<ClickBackend> createXTestBackend();
+    // SendInput on Windows; else null.
+    static std::unique_ptr<ClickBackend> createSendInputBackend();
 
     static constexpr std::chrono::milliseconds defaultExpiry{500};
 

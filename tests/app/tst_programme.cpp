@@ -62,10 +62,7 @@ class TestProgramme : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QApplication::setApplicationDisplayName(QStringLiteral("TALVIREN Version 1.0"));
-        installFrenchTranslations(*qApp);
-    }
+    void initTestCase() { installFrenchTranslations(*qApp); }
     void init() { openWindow(); }
     void cleanup() { window.reset(); }
 
@@ -157,6 +154,9 @@ private Q_SLOTS:
         RecordedFailures failures;
         window->Image10Click();
         QCOMPARE(resultTexts(*window), texts);
+        // Each text shows from its start, also one wider than its field.
+        for (FlatEdit* field : sheet().resultFields())
+            QCOMPARE(field->cursorPosition(), 0);
         window->Image10Click(); // twice gives the same texts
         QCOMPARE(resultTexts(*window), texts);
         QVERIFY(failures.messages.isEmpty());

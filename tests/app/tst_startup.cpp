@@ -45,7 +45,8 @@ private Q_SLOTS:
     }
 
     void applicationTitleAndTexts() {
-        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("TALVIREN Version 1.0"));
+        // No display name of the title: Qt would append it to the boxes' captions.
+        QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("TALVIREN"));
         QVERIFY(!QApplication::windowIcon().isNull());
         // Qt's own French texts are in place.
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy").remove('&'),

@@ -231,6 +231,11 @@ void TestClickInjector::backendChosenAtRunTime() {
     QCOMPARE(ClickInjector::instance().backendName(), expected);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QVERIFY(!ClickInjector::createXTestBackend());
+#ifndef Q_OS_WIN
+    QVERIFY(!ClickInjector::createSendInputBackend());
+#else
+    QCOMPARE(ClickInjector::createSendInputBackend()->name(), QStringLiteral("sendinput"));
+#endif
 }
 
 void TestClickInjector::qtBackendClicksTheWindowUnderThePointer() {
