@@ -9,12 +9,32 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QTranslator>
 
 namespace talviren {
+
+// The program's icon, drawn once from its picture at the sizes a window manager asks for
+// most (32 x 32 is the picture's own size), so that no icon engine is loaded at start-up.
+QIcon programIcon() {
+    QSvgRenderer renderer(QStringLiteral(":/pictures/icon.svg"));
+    QIcon icon;
+    for (int side : {16, 32, 48}) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
 
 QString errorBoxMessage(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
@@ -48,7 +68,8 @@ void prepareApplication(QApplication& app) {
     // The title is the main window's own (and so its taskbar entry's) and the error box's
     // caption; it is not set as the display name, which Qt would append to every other
     // window's title ("Confirmation — TALVIREN Version 1.0").
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    if (!qEnvironmentVariableIsSet("NOICON"))
+        QApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
     setFailurePresenter(showDefaultErrorBox);
 }
