@@ -20,6 +20,8 @@
 
 namespace talviren {
 
+namespace {
+
 // The program's icon, drawn once from its picture at the sizes a window manager asks for
 // most (32 x 32 is the picture's own size), so that no icon engine is loaded at start-up.
 QIcon programIcon() {
@@ -35,6 +37,8 @@ QIcon programIcon() {
     }
     return icon;
 }
+
+} // namespace
 
 QString errorBoxMessage(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
