@@ -55,4 +55,14 @@ bool isDisplayOnlyFollowUp(const QMouseEvent* event) {
     return false;
 }
 
+bool takeDisplayOnlyPress(QWidget* source, QMouseEvent* event,
+                          const std::function<void()>& announce) {
+    if (!isDisplayOnlyPress(event))
+        return false;
+    event->accept();
+    announce();
+    startDisplayOnlyDrag(source);
+    return true;
+}
+
 } // namespace talviren

@@ -35,4 +35,10 @@ void startDisplayOnlyDrag(QWidget* source);
 bool isDisplayOnlyPress(const QMouseEvent* event);
 bool isDisplayOnlyFollowUp(const QMouseEvent* event);
 
+// Takes over a display-only press or double click: accepts it, calls announce (the field's
+// dragStarted signal) and starts the drag from source. False, and nothing done, for any
+// other event.
+bool takeDisplayOnlyPress(QWidget* source, QMouseEvent* event,
+                          const std::function<void()>& announce);
+
 } // namespace talviren

@@ -160,22 +160,14 @@ void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void FlatEdit::mousePressEvent(QMouseEvent* event) {
-    if (m_displayOnly && isDisplayOnlyPress(event)) {
-        event->accept();
-        Q_EMIT dragStarted();
-        startDisplayOnlyDrag(this);
+    if (m_displayOnly && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
         return;
-    }
     QLineEdit::mousePressEvent(event);
 }
 
 void FlatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (m_displayOnly && isDisplayOnlyPress(event)) {
-        event->accept();
-        Q_EMIT dragStarted();
-        startDisplayOnlyDrag(this);
+    if (m_displayOnly && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
         return;
-    }
     QLineEdit::mouseDoubleClickEvent(event);
 }
 

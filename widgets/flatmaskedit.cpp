@@ -515,12 +515,8 @@ void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
 
 void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyPress(event)) {
-            event->accept();
-            Q_EMIT dragStarted();
-            startDisplayOnlyDrag(this);
+        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
             return;
-        }
         QLineEdit::mousePressEvent(event);
         return;
     }
@@ -534,12 +530,8 @@ void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyPress(event)) {
-            event->accept();
-            Q_EMIT dragStarted();
-            startDisplayOnlyDrag(this);
+        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
             return;
-        }
         QLineEdit::mouseDoubleClickEvent(event);
         return;
     }

@@ -89,12 +89,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
-        if (isDisplayOnlyPress(event)) {
-            event->accept();
-            Q_EMIT m_owner->dragStarted();
-            startDisplayOnlyDrag(this);
+        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT m_owner->dragStarted(); }))
             return;
-        }
         QLineEdit::mousePressEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
