@@ -1,17 +1,21 @@
 # make run  : install what is missing, build, start the program
 # make test : install what is missing, build, run every test
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DEPS_STAMP := $(BUILD)/.packages-checked
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all configure build run test bench clean
 
 all: build
 
-deps:
+# The package check runs again only when the package list changes.
+$(DEPS_STAMP): scripts/packages.txt scripts/install-deps.sh
 	@bash scripts/install-deps.sh
+	@mkdir -p $(BUILD) && touch $@
 
-configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+configure: $(DEPS_STAMP)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -1,14 +1,16 @@
 #include "app/programme.h"
 
 #include "app/credits.h"
-#include "assessment/birthdate.h"
+#include "core/birthdate.h"
 #include "assessment/compositionchart.h"
-#include "assessment/numbertext.h"
+#include "assessment/regional.h"
+#include "core/numbertext.h"
 #include "reference/formules.h"
 #include "reference/propos.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/clickinjector.h"
+#include "widgets/centre.h"
 #include "widgets/confirmation.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
@@ -65,22 +67,10 @@ QString pictureFile(const char* file) {
 
 } // namespace
 
-RegionalSettings RegionalSettings::fromLocale(const QLocale& locale) {
-    RegionalSettings r;
-    r.decimalSeparator = locale.decimalPoint().toStdString();
-    r.shortDatePattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
-    r.dateSeparator = std::string(DateSeparatorOf(r.shortDatePattern));
-    return r;
-}
-
-RegionalSettings RegionalSettings::french() {
-    return {};
-}
-
 Tprogramform::Tprogramform(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       today_([] { return QDate::currentDate(); }),
-      regional_(RegionalSettings::fromLocale(QLocale::system())) {
+      regional_(regionalSettingsOf(QLocale::system())) {
     setObjectName(QStringLiteral("programform"));
     setWindowTitle(credits::kApplicationTitle);
     setFixedSize(769, 566);

@@ -7,11 +7,12 @@
 // two result charts on the right (assessment/compositionchart.h), and a footer with the
 // author's credit line and e-mail link. The window holds no data of its own beyond the two
 // stored results HumeResult and WatsonResult: the handlers read the sheet's fields, call the
-// pure core (assessment/composition.h, numbertext.h, birthdate.h) and write fields back.
+// pure core (core/composition.h, numbertext.h, birthdate.h) and write fields back.
 // Every handler runs its body through guarded(), so a failure ends it where it happened and
 // shows in the application's default error box.
 
-#include "assessment/composition.h"
+#include "core/composition.h"
+#include "core/regionalsettings.h"
 #include "assessment/patientsheet.h"
 
 #include <QDate>
@@ -32,15 +33,6 @@ class ImageButton;
 class LinkLabel;
 class Picture;
 
-// The user's regional conventions the calculation reads.
-struct RegionalSettings {
-    std::string decimalSeparator = ",";
-    std::string shortDatePattern = "dd/MM/yyyy";
-    std::string dateSeparator = "/";
-
-    static RegionalSettings fromLocale(const QLocale& locale);
-    static RegionalSettings french();
-};
 } // namespace talviren
 
 class Tprogramform : public QWidget {

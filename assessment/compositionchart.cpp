@@ -1,6 +1,6 @@
 #include "assessment/compositionchart.h"
 
-#include "assessment/numbertext.h"
+#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/fonts.h"

@@ -3,7 +3,7 @@
 // into dry lean mass ("MAIGRE"), water ("EAU") and fat ("GRASSE"), one 3D bar per
 // compartment with a mark giving its share in percent.
 
-#include "assessment/composition.h"
+#include "core/composition.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // the six chart marks (share and text), as one click on "Calculer" computes them. The
 // parts are measured on their own as well, to show where the time goes.
 
-#include "assessment/composition.h"
-#include "assessment/numbertext.h"
+#include "core/composition.h"
+#include "core/numbertext.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "reference/referencewindow.h"
 
-#include "widgets/confirmation.h"
+#include "widgets/centre.h"
 
 #include <QContextMenuEvent>
 

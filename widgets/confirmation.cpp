@@ -1,8 +1,8 @@
 #include "widgets/confirmation.h"
 
-#include <QGuiApplication>
+#include "widgets/centre.h"
+
 #include <QPushButton>
-#include <QScreen>
 
 namespace talviren {
 
@@ -25,15 +25,6 @@ bool confirm(const QString& question, QWidget* parent) {
     ConfirmationBox box(question, parent);
     box.exec();
     return box.clickedButton() == box.yesButton();
-}
-
-void centreOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace talviren

@@ -26,7 +26,4 @@ private:
 // Asks the question modally; true only for "&Oui".
 bool confirm(const QString& question, QWidget* parent = nullptr);
 
-// Centres a top-level widget on the screen it is on (the primary screen by default).
-void centreOnScreen(QWidget* window);
-
 } // namespace talviren

@@ -4,6 +4,7 @@
 #include "app/programme.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
+#include "assessment/regional.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -455,12 +456,12 @@ private Q_SLOTS:
 
     void regionalSettingsFromLocale() {
         const RegionalSettings fr =
-            RegionalSettings::fromLocale(QLocale(QLocale::French, QLocale::France));
+            regionalSettingsOf(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(fr.decimalSeparator, std::string(","));
         QCOMPARE(fr.shortDatePattern, std::string("dd/MM/yyyy"));
         QCOMPARE(fr.dateSeparator, std::string("/"));
         const RegionalSettings us =
-            RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+            regionalSettingsOf(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, std::string("."));
     }
 

@@ -1,7 +1,7 @@
 // Reading the birth date by the regional short-date conventions, the date separator of a
 // short-date pattern, and the Gregorian leap years.
 
-#include "assessment/birthdate.h"
+#include "core/birthdate.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The two body-water formulas and the derivation of lean, fat and dry lean mass, checked
 // through the texts the sheet shows and the marks the charts show.
 
-#include "assessment/birthdate.h"
-#include "assessment/composition.h"
-#include "assessment/numbertext.h"
+#include "core/birthdate.h"
+#include "core/composition.h"
+#include "core/numbertext.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 // then the formulas, the derivation and the marks over the whole range of the sheet. A few
 // fixed cases, with their expected values written out, run on every machine.
 
-#include "assessment/composition.h"
-#include "assessment/extended.h"
-#include "assessment/numbertext.h"
+#include "core/composition.h"
+#include "core/extended.h"
+#include "core/numbertext.h"
 
 #include <QtTest>
 

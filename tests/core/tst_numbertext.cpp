@@ -1,7 +1,7 @@
 // The result fields' number text, the charts' mark percentages and their texts, and the
 // whole-number reading of the height and weight fields.
 
-#include "assessment/numbertext.h"
+#include "core/numbertext.h"
 
 #include <QtTest>
 

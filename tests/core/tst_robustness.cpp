@@ -4,9 +4,9 @@
 // fixed seeds and bounded counts; built once with the address and undefined-behaviour
 // sanitizers as well.
 
-#include "assessment/birthdate.h"
-#include "assessment/composition.h"
-#include "assessment/numbertext.h"
+#include "core/birthdate.h"
+#include "core/composition.h"
+#include "core/numbertext.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "assessment/numbertext.h"
+#include "core/numbertext.h"
 
-#include "assessment/extended.h"
+#include "core/extended.h"
 
 #include <charconv>
 #include <cmath>

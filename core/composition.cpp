@@ -1,6 +1,6 @@
-#include "assessment/composition.h"
+#include "core/composition.h"
 
-#include "assessment/extended.h"
+#include "core/extended.h"
 
 namespace talviren {
 namespace {

@@ -1,4 +1,4 @@
-#include "assessment/birthdate.h"
+#include "core/birthdate.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,107 @@
+// The main window's chart handlers: the wheel swallowed wherever the pointer is, and each
+// press of any button answered with one left click.
+
+#include "app/programme.h"
+#include "core/regionalsettings.h"
+#include "widgets/barchart.h"
+#include "widgets/barseries.h"
+#include "widgets/clickinjector.h"
+#include "widgets/flatcombobox.h"
+
+#include <QApplication>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace talviren;
+
+namespace {
+
+QStringList marks(const BarSeries& series) {
+    QStringList texts;
+    for (int i = 0; i < series.count(); ++i)
+        texts << series.markText(i);
+    return texts;
+}
+
+// Counts the clicks the window asks for, instead of putting them into the input stream.
+class CountingBackend : public ClickBackend {
+public:
+    explicit CountingBackend(int* count) : count_(count) {}
+    QString name() const override { return QStringLiteral("counting"); }
+    bool injectLeftClick() override {
+        ++*count_;
+        return true;
+    }
+
+private:
+    int* count_;
+};
+
+} // namespace
+
+class TestChartHandlers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowHandlers() {
+        Tprogramform window;
+        window.setRegionalSettings(RegionalSettings::french());
+        window.setClock([] { return QDate(2025, 6, 15); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList before = marks(*window.Series1);
+
+        // The wheel is swallowed: nothing changes, the window never sees it.
+        struct WheelSpy : QObject {
+            int seen = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                seen += e->type() == QEvent::Wheel;
+                return false;
+            }
+        } spy;
+        window.installEventFilter(&spy);
+        // As the window system delivers it: spontaneous, so an ignored one would go on to
+        // the parent.
+        const auto turnWheel = [](QWidget* under) {
+            const QPointF at(5, 5);
+            QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(under, &wheel);
+        };
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.Chart1));
+        for (BarChart* chart : {window.Chart1, window.Chart2})
+            turnWheel(chart);
+        QCOMPARE(spy.seen, 0);
+        QCOMPARE(marks(*window.Series1), before);
+        // The wheel goes to the control with the focus: turned over the sex selector while
+        // Chart1 has the focus, it is swallowed by the chart and the sex stays.
+        QWidget* sex = window.findChild<QWidget*>(QStringLiteral("COMBOSEX"));
+        QVERIFY(sex);
+        turnWheel(sex);
+        QCOMPARE(window.sheet().COMBOSEX->currentIndex(), 0);
+        QCOMPARE(spy.seen, 0);
+
+        // Each press of any button asks for one left click; the press that click makes asks
+        // for nothing.
+        int clicks = 0;
+        auto previous =
+            ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks));
+        QTest::mousePress(window.Chart1, Qt::RightButton, {}, QPoint(50, 100));
+        QCOMPARE(clicks, 1);
+        QTest::mousePress(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100)); // the injected one
+        QCOMPARE(clicks, 1);
+        QTest::mouseRelease(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100));
+        QTest::mousePress(window.Chart2, Qt::MiddleButton, {}, QPoint(150, 100));
+        QCOMPARE(clicks, 2);
+        ClickInjector::setBackendForTesting(std::move(previous));
+        QCOMPARE(marks(*window.Series1), before);
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.Chart1));
+    }
+};
+
+QTEST_MAIN(TestChartHandlers)
+#include "tst_charthandlers.moc"
