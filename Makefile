@@ -1,11 +1,12 @@
 # make run  : install what is missing, build, start the program
 # make test : install what is missing, build, run every test
+# make package : build, then the Debian package $(BUILD)/talviren_<version>_<arch>.deb
 BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS_STAMP := $(BUILD)/.packages-checked
 
-.PHONY: all configure build run test bench clean
+.PHONY: all configure build run test bench package clean
 
 all: build
 
@@ -30,6 +31,9 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD)
 	@bash bench/bench_startup.sh $(BUILD)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

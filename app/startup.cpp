@@ -69,6 +69,7 @@ QTranslator* installFrenchTranslations(QApplication& app) {
 
 void prepareApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("TALVIREN"));
+    QApplication::setDesktopFileName(QStringLiteral("fr.example.Talviren"));
     // The title is the main window's own (and so its taskbar entry's) and the error box's
     // caption; it is not set as the display name, which Qt would append to every other
     // window's title ("Confirmation — TALVIREN Version 1.0").
