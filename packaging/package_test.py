@@ -303,9 +303,18 @@ def installed():
 
 
 def apt(*argv):
+    """apt-get, waiting for the locks another checkout's apt-get may hold: dpkg's own
+    through its timeout, the download cache's by trying again."""
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    return run(["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300", *argv],
-               check=False, env=env, timeout=600)
+    deadline = time.monotonic() + 300
+    while True:
+        answer = run(["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=300", *argv],
+                     check=False, env=env, timeout=600)
+        if (answer.returncode == 0 or "Could not get lock" not in answer.stderr
+                or time.monotonic() > deadline):
+            return answer
+        say("apt-get is busy elsewhere; trying again")
+        time.sleep(2)
 
 
 def remove_package():
