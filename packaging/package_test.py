@@ -41,6 +41,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
 
+# The end-to-end test's reporting and its walk of an accessible tree.
+from e2e_atspi import Checks, _walk, say  # noqa: E402
+from xsession import XSession  # noqa: E402
+
 SKIP = 77
 PACKAGE = "talviren"
 APP_ID = "fr.example.Talviren"
@@ -76,27 +80,6 @@ APPEAR_LIMIT_S = 30
 LOCK_PATH = "/run/lock/talviren-package-test.lock"
 LOCK_LIMIT_S = 400
 CLEAN_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
-
-_T0 = time.monotonic()
-
-
-def say(line):
-    print(f"[{time.monotonic() - _T0:6.2f} s] {line}", flush=True)
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def check(self, condition, what, detail=""):
-        line = f"{'PASS' if condition else 'FAIL'}: {what}"
-        if detail and not condition:
-            line += f" -- {detail}"
-        say(line)
-        if not condition:
-            self.failures.append(what)
-        return condition
-
 
 class Skip(Exception):
     pass
@@ -395,8 +378,6 @@ def install_and_start(args):
 
 
 def start_installed(c, work):
-    from xsession import XSession  # noqa: E402  (tests/e2e)
-
     entry = desktop_entry(f"/usr/share/applications/{APP_ID}.desktop")
     argv = shlex.split(entry.get("Exec", ""))
     program = shutil.which(argv[0], path=CLEAN_PATH) if argv else None
@@ -467,19 +448,13 @@ def read_hume_water(session, process):
     os.environ.pop("AT_SPI_BUS_ADDRESS", None)
     import pyatspi  # noqa: E402  (reads the session from the environment)
 
-    def walk(node):
-        for child in node:
-            if child is not None:
-                yield child
-                yield from walk(child)
-
     deadline = time.monotonic() + APPEAR_LIMIT_S
     while time.monotonic() < deadline and process.poll() is None:
         try:
             for app in pyatspi.Registry.getDesktop(0):
                 if app is None or app.get_process_id() != process.pid:
                     continue
-                for node in walk(app):
+                for node in _walk(app):
                     if node.name == HUME_WATER_FIELD and node.getRole() in (
                             pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
                         text = node.queryText()
