@@ -231,6 +231,7 @@ void TQuickReportImage::QuickRepNeedData(QObject*, bool&) {
     for (const auto& [source, target] : copies) {
         if (!source)
             continue;
+        target->chart(); // made, on the first request, before the switch
         const PaperColours paper(*source);
         CopyChart(*source, *target);
     }
