@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 
 #ifdef TALVIREN_HAVE_CUPS
+#include <QLibrary>
+
 #include <cups/cups.h>
 #endif
 
@@ -13,26 +15,58 @@ namespace talviren {
 namespace {
 
 #ifdef TALVIREN_HAVE_CUPS
+// libcups, loaded on the first print rather than at start-up (it brings some twenty
+// libraries of its own); it is the library Qt's print support loaded for the printers, so
+// its answers are those to Qt's own requests.
+struct Cups {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsLastError) lastError = nullptr;
+
+    static const Cups& instance() {
+        static const Cups cups;
+        return cups;
+    }
+    bool loaded() const { return getNamedDest && getOption && freeDests && lastError; }
+
+private:
+    Cups() {
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load())
+            return;
+        getNamedDest =
+            reinterpret_cast<decltype(getNamedDest)>(library.resolve("cupsGetNamedDest"));
+        getOption = reinterpret_cast<decltype(getOption)>(library.resolve("cupsGetOption"));
+        freeDests = reinterpret_cast<decltype(freeDests)>(library.resolve("cupsFreeDests"));
+        lastError = reinterpret_cast<decltype(lastError)>(library.resolve("cupsLastError"));
+    }
+};
+
 // Qt's print engine neither looks at the queue before it submits nor at the answer to its
 // submission, so a stopped printer or a queue refusing jobs would swallow the page.
 bool queueTakesJobs(const QString& printer) {
+    const Cups& cups = Cups::instance();
+    if (!cups.loaded())
+        return true;
     const QByteArray name = printer.toLocal8Bit();
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
         return false;
     const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+        cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const char* state = cups.getOption("printer-state", dest->num_options, dest->options);
     const bool takes = (!accepting || qstrcmp(accepting, "true") == 0) &&
                        (!state || qstrcmp(state, "5") != 0); // 5: stopped
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return takes;
 }
 
 // The answer to the last request of this thread to the CUPS server: the submission, right
 // after the printer's painter has ended.
 bool lastSubmissionAccepted() {
-    return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    const Cups& cups = Cups::instance();
+    return !cups.loaded() || cups.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 #else
 bool queueTakesJobs(const QString&) {
