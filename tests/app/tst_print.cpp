@@ -162,6 +162,24 @@ private Q_SLOTS:
         QCOMPARE(hundred, 6); // three zero bars per chart, each "100 %"
     }
 
+    // Two prints in a row without a change in between give the same page.
+    void twoPrintsInARow() {
+        if (!pdf::available())
+            QSKIP("poppler-utils not installed");
+        print(QStringLiteral("&Oui"));
+        print(QStringLiteral("&Oui"));
+        QCOMPARE(printers->jobs.size(), 2);
+        const QList<pdf::Word> one = pdf::words(printers->jobs[0].file);
+        const QList<pdf::Word> two = pdf::words(printers->jobs[1].file);
+        QVERIFY(one.size() > 40);
+        QCOMPARE(one.size(), two.size());
+        for (qsizetype i = 0; i < one.size(); ++i) {
+            QCOMPARE(one[i].text, two[i].text);
+            QCOMPARE(one[i].box, two[i].box);
+        }
+        QCOMPARE(pdf::image(printers->jobs[0].file, 100), pdf::image(printers->jobs[1].file, 100));
+    }
+
     void failuresLeaveTheWindowAsItWas_data() {
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("defaultPrinter");
