@@ -18,6 +18,7 @@
 #include "../support/fakeprintsystem.h"
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
+#include "../support/recordedfailures.h"
 
 #include <QTest>
 
@@ -28,15 +29,6 @@ using namespace talviren;
 namespace {
 
 const QString kQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
-
-struct RecordedFailures {
-    RecordedFailures() {
-        previous = setFailurePresenter([this](const QString& m) { messages << m; });
-    }
-    ~RecordedFailures() { setFailurePresenter(previous); }
-    QStringList messages;
-    FailurePresenter previous;
-};
 
 // The words printed at a box's top, left to right, as one text.
 QString printedAt(const QList<pdf::Word>& words, double left, double top, double right) {

@@ -10,6 +10,7 @@
 
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"
+#include "../support/recordedfailures.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -75,7 +76,6 @@ struct Fixture {
     TQuickReportImage report;
     std::shared_ptr<FakePrintSystem::State> printers = std::make_shared<FakePrintSystem::State>();
     QStringList failures;
-    FailurePresenter previous;
 
     Fixture() {
         report.setSourceCharts(hume.get(), watson.get());
@@ -85,9 +85,9 @@ struct Fixture {
 
     // Print() as a handler runs it: a failure ends up in the presenter.
     void print() {
-        previous = setFailurePresenter([this](const QString& m) { failures << m; });
+        const RecordedFailures recorded;
         guarded([this] { report.Print(); });
-        setFailurePresenter(previous);
+        failures << recorded.messages;
     }
 };
 
