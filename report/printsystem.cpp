@@ -2,6 +2,7 @@
 
 #include "report/pagekit.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -81,7 +82,12 @@ class PrinterJob : public PrintJob {
 public:
     PrinterJob(const QPrinterInfo& printer, const QString& documentName)
         : printer_(printer, QPrinter::HighResolution) {
-        printer_.setPageLayout(reportPageLayout());
+        // Size, orientation and margins one by one: a printer whose smallest margins are
+        // wider keeps its own margins, and the page still lands at its place on the sheet.
+        const QPageLayout layout = reportPageLayout();
+        printer_.setPageSize(layout.pageSize());
+        printer_.setPageOrientation(layout.orientation());
+        printer_.setPageMargins(layout.margins(), layout.units());
         printer_.setCopyCount(1);
         printer_.setCollateCopies(false);
         printer_.setDuplex(QPrinter::DuplexNone);

@@ -26,6 +26,7 @@ import argparse
 import glob
 import importlib.util
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -118,6 +119,15 @@ def pdf_pages_and_size(path):
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
                           text=True, timeout=30).stdout
+
+
+def word_box_mm(path, word):
+    """The box (left, top, right, bottom) in millimetres of the first such word, or None."""
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True,
+                          timeout=30).stdout
+    m = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">'
+                  + re.escape(word) + "</word>", html)
+    return tuple(float(v) * 25.4 / 72 for v in m.groups()) if m else None
 
 
 def grey_pixels(path, dpi=20):
@@ -298,6 +308,10 @@ class Run:
                     "Formule de WATSON", "TALVIREN Version 1.0"] + [r[:9] for r in results]
         missing = [t for t in expected if t not in text]
         c.check(not missing, f"{what}: the page shows the worked example", f"missing {missing}")
+        # On the printer's page too the surname's box ends at 177.5 mm, 54.2 mm from the top.
+        box = word_box_mm(document, "COMPOSITION")
+        c.check(box is not None and abs(box[2] - 177.5) < 0.5 and abs(box[1] - 54.2) < 0.5,
+                f"{what}: the surname at its place on the sheet", f"{box}")
 
         # cups-pdf's own PDF of the job: its configuration decides the folder.
         def written():
