@@ -7,6 +7,7 @@
 #include "core/numbertext.h"
 #include "reference/formules.h"
 #include "reference/propos.h"
+#include "report/impression.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/clickinjector.h"
@@ -288,7 +289,30 @@ void Tprogramform::Image5Click() {
     sheet_->EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
-void Tprogramform::Image11Click() {}
+void Tprogramform::Image11Click() {
+    // A click that arrives while a page is being produced starts nothing.
+    if (!QuickReportImage || QuickReportImage->isPrinting())
+        return;
+    if (!confirm(QStringLiteral("Imprimer le contenu de la fiche en cours ?         "), this))
+        return;
+    const PatientSheet& s = *sheet_;
+    TQuickReportImage& report = *QuickReportImage;
+    report.QRLabel2->setCaption(s.EditNOM->text());
+    report.QRLabel3->setCaption(s.EditPRENOM->text());
+    report.QRLabel4->setCaption(s.EditNAISSANCE->value());
+    report.QRLabel5->setCaption(s.EditEXAMEN->value());
+    report.QRLabel40->setCaption(s.COMBOSEX->currentText());
+    report.QRLabel42->setCaption(s.EDITTAILLE->text());
+    report.QRLabel43->setCaption(s.EDITPOIDS->text());
+    report.QRLabel8->setCaption(s.EDITHUME1->text());
+    report.QRLabel10->setCaption(s.EDITHUME2->text());
+    report.QRLabel12->setCaption(s.EDITHUME3->text());
+    report.QRLabel18->setCaption(s.EDITWATSON1->text());
+    report.QRLabel6->setCaption(s.EDITWATSON2->text());
+    report.QRLabel37->setCaption(s.EDITWATSON3->text());
+    report.setSourceCharts(Chart1, Chart2);
+    report.Print();
+}
 
 void Tprogramform::Image2Click() {
     if (FormuleForm)

@@ -1,0 +1,222 @@
+// "Imprimer" on the main window: the question, the thirteen texts copied in order, the
+// page as printed (to a print system of the test's own, writing PDF files), a page after
+// "Nouveau", the failures in the default error box with the window unchanged, and a
+// second click while a page is produced.
+
+#include "app/programme.h"
+#include "assessment/patientsheet.h"
+#include "assessment/regional.h"
+#include "report/impression.h"
+#include "widgets/barchart.h"
+#include "widgets/failure.h"
+#include "widgets/flatcombobox.h"
+#include "widgets/flatedit.h"
+#include "widgets/flatmaskedit.h"
+#include "widgets/flatspinedit.h"
+#include "widgets/imagebutton.h"
+
+#include "../support/fakeprintsystem.h"
+#include "../support/modalwatcher.h"
+#include "../support/pdfreader.h"
+#include "../support/recordedfailures.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace talviren;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
+
+// The words printed at a box's top, left to right, as one text.
+QString printedAt(const QList<pdf::Word>& words, double left, double top, double right) {
+    QStringList seen;
+    for (const pdf::Word& w : words)
+        if (std::abs(w.box.top() - top) < 1 && w.box.left() > left - 0.5 &&
+            w.box.right() < right + 0.5)
+            seen << w.text;
+    return seen.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tprogramform> window;
+    std::unique_ptr<TQuickReportImage> report;
+    std::shared_ptr<FakePrintSystem::State> printers;
+
+    // Clicks "Imprimer" and answers the question with the given button.
+    QList<SeenBox> print(const QString& answer) {
+        ModalWatcher watcher(ModalWatcher::clickButton(answer));
+        guarded([this] { window->Image11Click(); });
+        return watcher.seen;
+    }
+
+private Q_SLOTS:
+    void init() {
+        window = std::make_unique<Tprogramform>();
+        programform = window.get();
+        window->setClock([] { return QDate(2025, 6, 15); });
+        window->setRegionalSettings(RegionalSettings::french());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        report = std::make_unique<TQuickReportImage>();
+        QuickReportImage = report.get();
+        printers = std::make_shared<FakePrintSystem::State>();
+        report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
+    }
+    void cleanup() {
+        report.reset();
+        window.reset();
+    }
+
+    void answerNonPrintsNothing() {
+        const QList<SeenBox> seen = print(QStringLiteral("&Non"));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("Confirmation"));
+        QCOMPARE(seen[0].text, kQuestion);
+        QCOMPARE(seen[0].icon, QMessageBox::Question);
+        QCOMPARE(seen[0].defaultButton, QStringLiteral("&Oui"));
+        QVERIFY(printers->jobs.isEmpty());
+        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("Nom")); // nothing copied
+    }
+
+    void printsTheSheetAsShown() {
+        if (!pdf::available())
+            QSKIP("poppler-utils not installed");
+        RecordedFailures failures;
+        QCOMPARE(print(QStringLiteral("&Oui")).size(), 1);
+        QVERIFY(failures.messages.isEmpty());
+        QCOMPARE(printers->jobs.size(), 1);
+        QCOMPARE(printers->jobs[0].documentName, QStringLiteral(" Aperçu avant impression"));
+
+        const PatientSheet& s = window->sheet();
+        const std::pair<TextBox*, QString> copies[] = {
+            {report->QRLabel2, s.EditNOM->text()},
+            {report->QRLabel3, s.EditPRENOM->text()},
+            {report->QRLabel4, s.EditNAISSANCE->value()},
+            {report->QRLabel5, s.EditEXAMEN->value()},
+            {report->QRLabel40, s.COMBOSEX->currentText()},
+            {report->QRLabel42, s.EDITTAILLE->text()},
+            {report->QRLabel43, s.EDITPOIDS->text()},
+            {report->QRLabel8, s.EDITHUME1->text()},
+            {report->QRLabel10, s.EDITHUME2->text()},
+            {report->QRLabel12, s.EDITHUME3->text()},
+            {report->QRLabel18, s.EDITWATSON1->text()},
+            {report->QRLabel6, s.EDITWATSON2->text()},
+            {report->QRLabel37, s.EDITWATSON3->text()}};
+        for (const auto& [box, text] : copies)
+            QCOMPARE(box->caption(), text);
+        QCOMPARE(report->QRLabel4->caption(), QStringLiteral("03/05/1963"));
+        QCOMPARE(report->QRLabel40->caption(), QStringLiteral("Masculin"));
+
+        const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
+        QCOMPARE(printedAt(words, 124.3, 54.2, 177.5), QStringLiteral("COMPOSITION"));
+        QCOMPARE(printedAt(words, 124.3, 73.2, 177.5), s.EditEXAMEN->value());
+        QCOMPARE(printedAt(words, 130.7, 185.4, 169.0), QStringLiteral("170"));
+        QCOMPARE(printedAt(words, 141.2, 204.5, 169.0), s.EDITHUME1->text());
+        QCOMPARE(s.EDITHUME1->text(), QStringLiteral("39,875636"));
+        // The charts print their percent marks.
+        int marks = 0;
+        for (const pdf::Word& w : words)
+            marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
+        QCOMPARE(marks, 6);
+        // The screen charts are back in their colours.
+        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->Chart2->bottomAxisLabelColor(), QColor(Qt::white));
+    }
+
+    void afterNouveau() {
+        if (!pdf::available())
+            QSKIP("poppler-utils not installed");
+        window->Image5Click();
+        print(QStringLiteral("&Oui"));
+        QCOMPARE(printers->jobs.size(), 1);
+        const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
+        QCOMPARE(printedAt(words, 124.3, 54.2, 177.5), QString()); // surname
+        QCOMPARE(printedAt(words, 124.3, 60.5, 177.5), QString()); // first name
+        QCOMPARE(printedAt(words, 124.3, 66.9, 177.5), QStringLiteral("/ /"));
+        QCOMPARE(printedAt(words, 130.7, 185.4, 169.0), QStringLiteral("150"));
+        QCOMPARE(printedAt(words, 130.7, 191.8, 169.0), QStringLiteral("50"));
+        for (double top : {204.5, 210.8, 217.2, 229.9, 236.2, 242.6})
+            QCOMPARE(printedAt(words, 141.2, top, 169.0), QString());
+        // "Nom" prints once: the caption, never as a value.
+        int nom = 0;
+        for (const pdf::Word& w : words)
+            nom += w.text == QStringLiteral("Nom");
+        QCOMPARE(nom, 1);
+        int hundred = 0;
+        for (const pdf::Word& w : words)
+            hundred += w.text == QStringLiteral("100");
+        QCOMPARE(hundred, 6); // three zero bars per chart, each "100 %"
+    }
+
+    // Two prints in a row without a change in between give the same page.
+    void twoPrintsInARow() {
+        if (!pdf::available())
+            QSKIP("poppler-utils not installed");
+        print(QStringLiteral("&Oui"));
+        print(QStringLiteral("&Oui"));
+        QCOMPARE(printers->jobs.size(), 2);
+        const QList<pdf::Word> one = pdf::words(printers->jobs[0].file);
+        const QList<pdf::Word> two = pdf::words(printers->jobs[1].file);
+        QVERIFY(one.size() > 40);
+        QCOMPARE(one.size(), two.size());
+        for (qsizetype i = 0; i < one.size(); ++i) {
+            QCOMPARE(one[i].text, two[i].text);
+            QCOMPARE(one[i].box, two[i].box);
+        }
+        QCOMPARE(pdf::image(printers->jobs[0].file, 100), pdf::image(printers->jobs[1].file, 100));
+    }
+
+    void failuresLeaveTheWindowAsItWas_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("defaultPrinter");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no printer")
+            << QStringList{} << "" << true << "Aucune imprimante n'est installée";
+        QTest::newRow("no default")
+            << QStringList{"PDF"} << "" << true << "Aucune imprimante par défaut sélectionnée";
+        QTest::newRow("unusable") << QStringList{"PDF"} << "PDF" << false
+                                  << "Imprimante sélectionnée incorrecte";
+    }
+
+    void failuresLeaveTheWindowAsItWas() {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, defaultPrinter);
+        QFETCH(bool, usable);
+        QFETCH(QString, message);
+        printers->settings.printers = installed;
+        printers->settings.defaultPrinter = defaultPrinter;
+        printers->settings.printerUsable = usable;
+        const QString water = window->sheet().EDITHUME1->text();
+        const QString chart = window->Chart1->pointsDescription();
+        RecordedFailures failures;
+        print(QStringLiteral("&Oui"));
+        QCOMPARE(failures.messages, QStringList{message});
+        QCOMPARE(window->sheet().EDITHUME1->text(), water);
+        QCOMPARE(window->Chart1->pointsDescription(), chart);
+        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->Chart1->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("COMPOSITION"));
+    }
+
+    // A click on "Imprimer" while the page is produced asks nothing and prints nothing.
+    void secondClickWhilePrinting() {
+        printers->onOpen = [this] {
+            QMetaObject::invokeMethod(window->Image11, "click", Qt::QueuedConnection);
+        };
+        const QList<SeenBox> seen = print(QStringLiteral("&Oui"));
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(printers->jobs.size(), 1);
+        QVERIFY(!report->isPrinting());
+    }
+};
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

@@ -1,0 +1,237 @@
+"""A private CUPS server for the print tests: its own configuration, spool, cache, state
+and log folders in a temporary folder, listening on a free port of the loopback interface
+and on a socket of its own, never the machine's cupsd. Printers are cups-pdf queues.
+
+The clients (lpadmin, cupsdisable, the program under test) reach it through CUPS_SERVER in
+env(); HOME points at an empty folder so that no lpoptions file of the user's chooses
+another default printer. The server keeps every job's document file (PreserveJobFiles),
+so a test can read what the program handed over even before cups-pdf has written its PDF.
+"""
+
+import glob
+import os
+import pwd
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+CUPS_PDF_PPD_PLACES = (
+    "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd",
+    "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd",
+)
+CUPS_PDF_BACKEND = "/usr/lib/cups/backend/cups-pdf"
+CUPS_PDF_CONF = "/etc/cups/cups-pdf.conf"
+
+
+class CupsError(RuntimeError):
+    pass
+
+
+def unavailable():
+    """Why no private CUPS server with a cups-pdf printer can run here, or None."""
+    for tool in ("cupsd", "lpadmin", "lpstat", "cupsdisable", "cupsreject"):
+        if shutil.which(tool) is None and not os.access(f"/usr/sbin/{tool}", os.X_OK):
+            return f"{tool} (cups) not installed"
+    if not os.path.exists(CUPS_PDF_BACKEND):
+        return "the cups-pdf backend (printer-driver-cups-pdf) is not installed"
+    if not any(os.path.exists(p) for p in CUPS_PDF_PPD_PLACES):
+        return "no cups-pdf PPD file"
+    if os.getuid() != 0:
+        # cupsd runs the cups-pdf backend (mode 0700, root's) only as root.
+        return "cupsd can only run the cups-pdf backend as root"
+    return None
+
+
+def _tool(name):
+    found = shutil.which(name)
+    return found if found else f"/usr/sbin/{name}"
+
+
+def _free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def cups_pdf_output_folder():
+    """Where cups-pdf writes the PDF of a job of this user (its configuration's Out)."""
+    out = "${HOME}/PDF"
+    try:
+        with open(CUPS_PDF_CONF, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                parts = line.split(None, 1)
+                if len(parts) == 2 and parts[0] == "Out":
+                    out = parts[1].strip()
+    except OSError:
+        pass
+    home = pwd.getpwuid(os.getuid()).pw_dir
+    return out.replace("${HOME}", home)
+
+
+class CupsServer:
+    def __init__(self, log_dir=None):
+        self.log_dir = log_dir
+        self.root = None
+        self.port = None
+        self.process = None
+        self.ppd = next(p for p in CUPS_PDF_PPD_PLACES if os.path.exists(p))
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def env(self, base=None):
+        env = dict(base if base is not None else os.environ)
+        for name in ("LPDEST", "PRINTER", "CUPS_USER", "CUPS_ENCRYPTION"):
+            env.pop(name, None)
+        env["CUPS_SERVER"] = f"127.0.0.1:{self.port}"
+        env["HOME"] = self.path("home")
+        return env
+
+    def start(self):
+        self.root = tempfile.mkdtemp(prefix="talviren-cups-")
+        # The filters run as the lp user: the tree must be passable for it.
+        os.chmod(self.root, 0o755)
+        for folder in ("conf", "conf/ppd", "spool", "spool/tmp", "cache", "state", "log",
+                       "home"):
+            os.makedirs(self.path(folder), exist_ok=True)
+            os.chmod(self.path(folder), 0o755)
+        self.port = _free_port()
+        with open(self.path("conf", "cups-files.conf"), "w") as f:
+            f.write(
+                f"ServerRoot {self.path('conf')}\n"
+                f"RequestRoot {self.path('spool')}\n"
+                f"TempDir {self.path('spool', 'tmp')}\n"
+                f"CacheDir {self.path('cache')}\n"
+                f"StateDir {self.path('state')}\n"
+                f"AccessLog {self.path('log', 'access_log')}\n"
+                f"ErrorLog {self.path('log', 'error_log')}\n"
+                f"PageLog {self.path('log', 'page_log')}\n"
+                "ServerBin /usr/lib/cups\n"
+                "DataDir /usr/share/cups\n"
+                f"Printcap {self.path('state', 'printcap')}\n"
+                "FileDevice No\n"
+                "SystemGroup root\n"
+            )
+        with open(self.path("conf", "cupsd.conf"), "w") as f:
+            f.write(
+                f"Listen 127.0.0.1:{self.port}\n"
+                f"Listen {self.path('cups.sock')}\n"
+                "LogLevel info\n"
+                "WebInterface No\n"
+                "Browsing No\n"
+                "BrowseLocalProtocols none\n"
+                "DefaultAuthType None\n"
+                "DefaultEncryption Never\n"
+                "PreserveJobFiles Yes\n"
+                "PreserveJobHistory Yes\n"
+                "MaxJobs 0\n"
+                "PageLogFormat %j|%{job-name}\n"
+                "ServerAlias *\n"
+                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+                "DefaultPolicy default\n"
+            )
+        log = open(os.path.join(self.log_dir, "cupsd.log"), "wb") if self.log_dir \
+            else subprocess.DEVNULL
+        self.process = subprocess.Popen(
+            [_tool("cupsd"), "-f", "-c", self.path("conf", "cupsd.conf"),
+             "-s", self.path("conf", "cups-files.conf")],
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        if log is not subprocess.DEVNULL:
+            log.close()
+        deadline = time.monotonic() + 20
+        while True:
+            if self.process.poll() is not None:
+                raise CupsError(f"cupsd ended at once (status {self.process.returncode}); "
+                                f"see {self.path('log', 'error_log')}")
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
+                    break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise CupsError("cupsd did not come up within 20 s")
+                time.sleep(0.05)
+        # Ready to answer requests, not only to accept connections.
+        self.run("lpstat", "-r", check=False)
+
+    def run(self, tool, *argv, check=True):
+        result = subprocess.run([_tool(tool), *argv], env=self.env(), capture_output=True,
+                                text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise CupsError(f"{tool} {' '.join(argv)}: {result.stderr.strip()}")
+        return result
+
+    def add_pdf_printer(self, name, default=False):
+        self.run("lpadmin", "-p", name, "-v", "cups-pdf:/", "-E", "-P", self.ppd)
+        if default:
+            self.run("lpadmin", "-d", name)
+
+    def remove_printer(self, name):
+        self.run("lpadmin", "-x", name)
+
+    def default_printer(self):
+        out = self.run("lpstat", "-d", check=False).stdout
+        return out.split(":", 1)[1].strip() if "destination:" in out else None
+
+    def job_files(self):
+        """The document files of every job the server took, oldest first."""
+        return sorted(glob.glob(self.path("spool", "d*-001")))
+
+    def printed_jobs(self):
+        """(job id, job name) of every job the printer has printed, from the page log."""
+        jobs = {}
+        try:
+            with open(self.path("log", "page_log"), encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    parts = line.rstrip("\n").split("|")
+                    if len(parts) >= 2 and parts[0].isdigit():
+                        jobs.setdefault(int(parts[0]), parts[1])
+        except OSError:
+            pass
+        return sorted(jobs.items())
+
+    def wait_until_idle(self, limit=60):
+        """Waits until no job is pending or printing."""
+        deadline = time.monotonic() + limit
+        while self.run("lpstat", "-o", check=False).stdout.strip():
+            if time.monotonic() > deadline:
+                raise CupsError(f"jobs still pending after {limit} s")
+            time.sleep(0.1)
+
+    def close(self):
+        if self.process is not None and self.process.poll() is None:
+            try:
+                os.killpg(os.getpgid(self.process.pid), signal.SIGTERM)
+                self.process.wait(timeout=10)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                try:
+                    os.killpg(os.getpgid(self.process.pid), signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        self.process = None
+        if self.root:
+            if self.log_dir:
+                for name in ("error_log", "access_log"):
+                    try:
+                        shutil.copy(self.path("log", name),
+                                    os.path.join(self.log_dir, f"cups-{name}"))
+                    except OSError:
+                        pass
+            shutil.rmtree(self.root, ignore_errors=True)
+            self.root = None

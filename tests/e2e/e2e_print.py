@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""End-to-end check of printing from the real TALVIREN executable through a real CUPS
+server that the test starts itself (cupsserver.py: its own configuration, port and spool,
+never the machine's cupsd), with a cups-pdf printer as the default.
+
+The program runs on a private desktop (xsession.py: Xvfb, D-Bus, AT-SPI); the test clicks
+"Imprimer" and then "Oui" in the question box with real pointer clicks (xdotool) and reads
+the boxes over AT-SPI.
+
+  1. the worked example prints: the server takes one job named " Aperçu avant impression",
+     its document is one A4 page with the sheet's texts, and cups-pdf writes it as a PDF
+     (also turned into a PNG in the output folder, to look at);
+  2. each failure, set up on the server while the program runs, shows its message in the
+     default error box and prints nothing:
+       the printer stopped (cupsdisable)           "Imprimante sélectionnée incorrecte."
+       its queue rejecting jobs (cupsreject)       "Imprimante sélectionnée incorrecte."
+       the default removed, another one remaining  "Aucune imprimante par défaut sélectionnée."
+       no printer at all                           "Aucune imprimante n'est installée."
+  3. after the failures, a printer made default again prints again.
+
+Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing
+or cupsd cannot run here.
+"""
+
+import argparse
+import glob
+import importlib.util
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
+                        unavailable)
+from xsession import SessionError, XSession  # noqa: E402
+
+SKIP = 77
+OVERALL_LIMIT_S = 240
+APPEAR_LIMIT_S = 30
+CHANGE_LIMIT_S = 15
+PRINT_LIMIT_S = 60
+
+WINDOW_WIDTH = 769
+WINDOW_HEIGHT = 566
+PRINT_BUTTON = (515 + 24, 120 + 24)  # the "Imprimer" picture's centre, in the window
+TITLE = " Aperçu avant impression"
+QUESTION = "Imprimer le contenu de la fiche en cours ?"
+ERROR_CAPTION = "TALVIREN Version 1.0"
+A4_POINTS = (595.28, 841.89)
+RESULT_FIELDS = tuple(f"{caption} ({formula})" for formula in ("Hume", "Watson")
+                      for caption in ("Eau corporelle totale", "Masse maigre non hydrique",
+                                      "Masse grasse totale"))
+
+
+class Fatal(Exception):
+    pass
+
+
+def say(line):
+    print(line, flush=True)
+
+
+class Checks:
+    def __init__(self):
+        self.count = 0
+        self.failures = []
+
+    def check(self, condition, what, detail=""):
+        self.count += 1
+        if condition:
+            say(f"ok: {what}")
+        else:
+            self.failures.append(what)
+            say(f"FAIL: {what}" + (f" ({detail})" if detail else ""))
+        return condition
+
+
+def wait_for(predicate, limit, what, interval=0.1):
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = predicate()
+        except Exception:  # the accessible tree may change under us
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Fatal(f"{what}: not within {limit} s")
+        time.sleep(interval)
+
+
+def walk(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from walk(child)
+
+
+def pdf_pages_and_size(path):
+    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, timeout=30).stdout
+    pages, size = 0, None
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            pages = int(line.split()[1])
+        if line.startswith("Page size:"):
+            parts = line.split()
+            size = (float(parts[2]), float(parts[4]))
+    return pages, size
+
+
+def pdf_text(path):
+    return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
+                          text=True, timeout=30).stdout
+
+
+def word_box_mm(path, word):
+    """The box (left, top, right, bottom) in millimetres of the first such word, or None."""
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True,
+                          timeout=30).stdout
+    m = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">'
+                  + re.escape(word) + "</word>", html)
+    return tuple(float(v) * 25.4 / 72 for v in m.groups()) if m else None
+
+
+def grey_pixels(path, dpi=20):
+    """The first page as grey bytes (pdftoppm's PGM), without its header."""
+    data = subprocess.run(["pdftoppm", "-r", str(dpi), "-gray", "-singlefile", path],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P5, width, height, maximum
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    return data[at + 1:]
+
+
+def page_difference(a, b):
+    """The mean difference of two pages' grey levels (0 to 255) at a low resolution."""
+    pa, pb = grey_pixels(a), grey_pixels(b)
+    if not pa or len(pa) != len(pb):
+        return 255.0
+    return sum(abs(x - y) for x, y in zip(pa, pb)) / len(pa)
+
+
+class Run:
+    def __init__(self, session, cups, program, out_dir):
+        self.session = session
+        self.cups = cups
+        self.program_path = program
+        self.out_dir = out_dir
+        self.checks = Checks()
+        self.program = None
+        self.app = None
+        self.P = None
+
+    def xtool(self, *argv):
+        return subprocess.run(list(argv), env=self.session.env, check=True, timeout=20,
+                              capture_output=True, text=True)
+
+    def click(self, x, y):
+        self.xtool("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def start_program(self):
+        env = self.cups.env(self.session.program_environment(
+            QT_QPA_PLATFORM="xcb",
+            QT_ACCESSIBILITY="1",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            LC_ALL="fr_FR.UTF-8",
+            LANG="fr_FR.UTF-8",
+            LANGUAGE="fr_FR:fr",
+        ))
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        log = open(os.path.join(self.out_dir, "talviren-print.log"), "wb")
+        self.program = self.session.spawn("talviren", [self.program_path], env=env,
+                                          stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+
+    def connect_reader(self):
+        os.environ.clear()
+        os.environ.update(self.session.env)
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        import pyatspi
+
+        self.P = pyatspi
+
+        def application():
+            if self.program.poll() is not None:
+                raise Fatal(f"the program ended early with status {self.program.returncode}")
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == self.program.pid:
+                    return app
+            return None
+
+        self.app = wait_for(application, APPEAR_LIMIT_S, "the program on the AT-SPI desktop")
+        wait_for(self.frame, APPEAR_LIMIT_S, "the main window")
+        wait_for(lambda: len(self.result_texts()) == 6, APPEAR_LIMIT_S, "the six results")
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(self.P.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+
+    def frame(self):
+        for child in self.app:
+            if child is not None and self.extents(child)[2:] == (WINDOW_WIDTH, WINDOW_HEIGHT):
+                return child
+        return None
+
+    def result_texts(self):
+        """The six result fields' texts, in their order; empty ones left out."""
+        roles = (self.P.ROLE_TEXT, self.P.ROLE_ENTRY)
+        by_name = {n.name: n for n in walk(self.frame()) if n.getRole() in roles}
+        texts = []
+        for name in RESULT_FIELDS:
+            node = by_name.get(name)
+            text = node.queryText().getText(0, -1) if node is not None else ""
+            if text.strip():
+                texts.append(text)
+        return texts
+
+    def box_with_button(self, button):
+        for window in self.app:
+            if window is None:
+                continue
+            for node in walk(window):
+                if node.getRole() == self.P.ROLE_PUSH_BUTTON and node.name == button:
+                    return window, node
+        return None
+
+    def labels(self, window):
+        return [n.name for n in walk(window) if n.getRole() == self.P.ROLE_LABEL]
+
+    def press(self, node):
+        x, y, w, h = self.extents(node)
+        self.click(x + w // 2, y + h // 2)
+
+    def imprimer_oui(self):
+        """Clicks "Imprimer", checks the question, clicks "Oui"."""
+        c = self.checks
+        fx, fy, _, _ = self.extents(self.frame())
+        self.click(fx + PRINT_BUTTON[0], fy + PRINT_BUTTON[1])
+        box, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
+                            "the print question")
+        c.check(box.name == "Confirmation" and
+                any(t.startswith(QUESTION) for t in self.labels(box)),
+                "'Imprimer' asks the print question", f"{box.name}: {self.labels(box)}")
+        self.press(yes)
+        wait_for(lambda: self.box_with_button("Oui") is None, CHANGE_LIMIT_S,
+                 "the question closing")
+
+    def expect_error(self, message, what):
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        self.imprimer_oui()
+        try:
+            box, ok = wait_for(lambda: self.box_with_button("OK"), CHANGE_LIMIT_S,
+                               f"the error box ({what})")
+        except Fatal as e:
+            c.check(False, f"{what}: the error box", str(e))
+            return
+        c.check(box.name == ERROR_CAPTION and message in self.labels(box),
+                f"{what}: the error box says {message!r}", f"{box.name}: {self.labels(box)}")
+        self.press(ok)
+        wait_for(lambda: self.box_with_button("OK") is None, CHANGE_LIMIT_S,
+                 "the error box closing")
+        time.sleep(0.5)
+        c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
+                f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+
+    def expect_page(self, what, results):
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        out_folder = cups_pdf_output_folder()
+        started = time.time()
+        self.imprimer_oui()
+        try:
+            wait_for(lambda: len(self.cups.job_files()) > jobs_before, PRINT_LIMIT_S,
+                     "the job reaching the server")
+            self.cups.wait_until_idle(PRINT_LIMIT_S)
+        except (Fatal, CupsError) as e:
+            c.check(False, f"{what}: the server takes one job", str(e))
+            return
+        files = self.cups.job_files()
+        c.check(len(files) == jobs_before + 1, f"{what}: the server takes one job",
+                f"{len(files) - jobs_before} job(s)")
+        jobs = self.cups.printed_jobs()
+        c.check(bool(jobs) and jobs[-1][1] == TITLE, f"{what}: the job is named {TITLE!r}",
+                f"{jobs}")
+        document = files[-1]
+        pages, size = pdf_pages_and_size(document)
+        c.check(pages == 1 and size and abs(size[0] - A4_POINTS[0]) < 1 and
+                abs(size[1] - A4_POINTS[1]) < 1,
+                f"{what}: the document is one A4 page", f"{pages} page(s), {size}")
+        text = pdf_text(document)
+        # A result wider than its box prints its leading characters.
+        expected = ["COMPOSITION", "Rozoded", "03/05/1963", "Masculin", "170", "70",
+                    "Evaluation de la composition corporelle", "Formule de HUME",
+                    "Formule de WATSON", "TALVIREN Version 1.0"] + [r[:9] for r in results]
+        missing = [t for t in expected if t not in text]
+        c.check(not missing, f"{what}: the page shows the worked example", f"missing {missing}")
+        # On the printer's page too the surname's box ends at 177.5 mm, 54.2 mm from the top.
+        box = word_box_mm(document, "COMPOSITION")
+        c.check(box is not None and abs(box[2] - 177.5) < 0.5 and abs(box[1] - 54.2) < 0.5,
+                f"{what}: the surname at its place on the sheet", f"{box}")
+
+        # cups-pdf's own PDF of the job: its configuration decides the folder.
+        def written():
+            found = [p for p in glob.glob(os.path.join(out_folder, "*.pdf"))
+                     if os.path.getmtime(p) >= started - 1 and "avant_impression" in p]
+            return sorted(found, key=os.path.getmtime)[-1] if found else None
+
+        try:
+            output = wait_for(written, PRINT_LIMIT_S, f"cups-pdf's PDF in {out_folder}")
+        except Fatal as e:
+            c.check(False, f"{what}: cups-pdf writes the page", str(e))
+            return
+        # cups-pdf distils the page again (its text is no longer readable): it is to look
+        # like the document handed over.
+        pages, size = pdf_pages_and_size(output)
+        difference = page_difference(document, output)
+        c.check(pages == 1 and size and abs(size[1] - A4_POINTS[1]) < 1 and difference < 8,
+                f"{what}: cups-pdf writes the one page",
+                f"{output}: {pages} page(s), {size}, mean difference {difference:.1f}")
+        kept = os.path.join(self.out_dir, "e2e_printed.pdf")
+        shutil.move(output, kept)
+        subprocess.run(["pdftoppm", "-r", "100", "-png", "-singlefile", kept,
+                        os.path.join(self.out_dir, "e2e_printed")],
+                       stderr=subprocess.DEVNULL, timeout=60)
+        say(f"printed page: {kept} and e2e_printed.png")
+
+    def run(self):
+        c = self.checks
+        self.cups.add_pdf_printer("PDF", default=True)
+        self.start_program()
+        self.connect_reader()
+        results = self.result_texts()
+        c.check(len(results) == 6, "the worked example's six results", f"{results}")
+
+        self.expect_page("the worked example", results)
+
+        self.cups.run("cupsdisable", "PDF")
+        self.expect_error("Imprimante sélectionnée incorrecte.", "a stopped printer")
+        self.cups.run("cupsenable", "PDF")
+
+        self.cups.run("cupsreject", "PDF")
+        self.expect_error("Imprimante sélectionnée incorrecte.", "a queue rejecting jobs")
+        self.cups.run("cupsaccept", "PDF")
+
+        self.cups.add_pdf_printer("Autre")
+        self.cups.remove_printer("PDF")
+        c.check(self.cups.default_printer() is None, "the server has no default printer left")
+        self.expect_error("Aucune imprimante par défaut sélectionnée.",
+                          "the default removed, another printer remaining")
+
+        self.cups.remove_printer("Autre")
+        self.expect_error("Aucune imprimante n'est installée.", "no printer at all")
+
+        # A printer installed while the program runs is seen at the next print.
+        self.cups.add_pdf_printer("PDF", default=True)
+        self.expect_page("a printer added while the program runs", results)
+
+
+def missing_tools():
+    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "pdfinfo",
+                           "pdftotext", "pdftoppm") if shutil.which(t) is None]
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
+    return missing
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the talviren executable")
+    parser.add_argument("--out", default=".", help="folder for the printed page and logs")
+    args = parser.parse_args()
+
+    missing = missing_tools()
+    if missing:
+        print("SKIP: missing " + ", ".join(missing), flush=True)
+        return SKIP
+    reason = unavailable()
+    if reason:
+        print(f"SKIP: no private CUPS server: {reason}", flush=True)
+        return SKIP
+    os.makedirs(args.out, exist_ok=True)
+    log_dir = os.path.join(args.out, "e2e-print-logs")
+    os.makedirs(log_dir, exist_ok=True)
+
+    def overall_limit(signum, frame):
+        raise Fatal(f"the whole test took more than {OVERALL_LIMIT_S} s")
+
+    signal.signal(signal.SIGALRM, overall_limit)
+    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))
+    signal.alarm(OVERALL_LIMIT_S)
+    run = None
+    try:
+        with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:
+            run = Run(session, cups, os.path.abspath(args.program), os.path.abspath(args.out))
+            try:
+                run.run()
+            except (Fatal, CupsError) as e:
+                run.checks.check(False, str(e))
+            except Exception as e:
+                traceback.print_exc()
+                run.checks.check(False, f"the test broke off: {e!r}")
+            finally:
+                signal.alarm(0)
+    except CupsError as e:
+        print(f"SKIP: cupsd cannot run here: {e}", flush=True)
+        return SKIP
+    except (SessionError, Fatal) as e:
+        print(f"FAIL: the test session did not start: {e}", flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
+
+    checks = run.checks
+    if checks.failures:
+        print(f"{len(checks.failures)} of {checks.count} checks failed; logs in {log_dir}")
+        return 1
+    print(f"all {checks.count} checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
