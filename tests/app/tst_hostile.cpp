@@ -274,21 +274,26 @@ private Q_SLOTS:
         QVERIFY(failures.isEmpty());
     }
 
-    void heldArrowsForThirtySeconds() {
-        FlatSpinEditInteger* height = sheet().EDITTAILLE;
-        FlatSpinEditInteger* weight = sheet().EDITPOIDS;
-        holdArrow(height, height->upButton(), 30000);
-        QCOMPARE(height->text(), QStringLiteral("250"));
-        holdArrow(weight, weight->downButton(), 30000);
-        QCOMPARE(weight->text(), QStringLiteral("1"));
+    void heldArrowForThirtySeconds_data() {
+        QTest::addColumn<bool>("weight"); // the weight field, else the height
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("height up") << false << true << 250;
+        QTest::newRow("height down") << false << false << 30;
+        QTest::newRow("weight up") << true << true << 200;
+        QTest::newRow("weight down") << true << false << 1;
+    }
+
+    void heldArrowForThirtySeconds() {
+        QFETCH(bool, weight);
+        QFETCH(bool, up);
+        QFETCH(int, limit);
+        FlatSpinEditInteger* field = weight ? sheet().EDITPOIDS : sheet().EDITTAILLE;
+        holdArrow(field, up ? field->upButton() : field->downButton(), 30000);
+        QCOMPARE(field->text(), QString::number(limit));
         calculate();
-        QCOMPARE(resultTexts(*window), expectedTexts(kMale, 250, 1, kYear - 1963));
-        holdArrow(height, height->downButton(), 30000);
-        QCOMPARE(height->text(), QStringLiteral("30"));
-        holdArrow(weight, weight->upButton(), 30000);
-        QCOMPARE(weight->text(), QStringLiteral("200"));
-        calculate();
-        QCOMPARE(resultTexts(*window), expectedTexts(kMale, 30, 200, kYear - 1963));
+        QCOMPARE(resultTexts(*window),
+                 expectedTexts(kMale, weight ? 170 : limit, weight ? limit : 70, kYear - 1963));
         QVERIFY(failures.isEmpty());
     }
 };
