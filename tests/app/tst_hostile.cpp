@@ -1,7 +1,7 @@
 // Hostile input through the real main window: pastes into the birth date and the names
 // (letters, 10,000 characters, non-ASCII digits, other separators, a date with a time,
-// emoji, combining marks, right-to-left text, control characters), then "Calculer" by a
-// click on its button; "Calculer" a thousand times, "Nouveau" and "Calculer" alternated,
+// emoji, combining marks, right-to-left text, control characters) and into the fields that
+// take no paste, then "Calculer" by a click on its button; "Calculer" a thousand times, "Nouveau" and "Calculer" alternated,
 // and a height and weight arrow held for 30 s of the repeat timer's time. Each field must
 // keep what its rules allow and the results must be those of the rules.
 
@@ -238,6 +238,38 @@ private Q_SLOTS:
         QCOMPARE(sheet().EditNOM->text(), surname);
         QCOMPARE(sheet().EditPRENOM->text(), firstName);
         window->grab(); // paints every field with its text
+    }
+
+    // Fields nothing can be pasted into: the examination date, height, weight and results.
+    void pasteIntoFieldsThatRefuseIt_data() {
+        QTest::addColumn<QString>("field");
+        for (const char* name :
+             {"EditEXAMEN", "EDITTAILLE", "EDITPOIDS", "EDITHUME1", "EDITWATSON3"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void pasteIntoFieldsThatRefuseIt() {
+        QFETCH(QString, field);
+        QWidget* widget = window->findChild<QWidget*>(field);
+        QVERIFY(widget);
+        auto* spin = qobject_cast<FlatSpinEditInteger*>(widget);
+        QWidget* target = spin ? spin->textPart() : widget;
+        const auto textOf = [&] {
+            if (spin)
+                return spin->text();
+            if (auto* mask = qobject_cast<FlatMaskEdit*>(widget))
+                return mask->value();
+            return static_cast<QLineEdit*>(widget)->text();
+        };
+        const QString before = textOf();
+        const QString pasted = QStringLiteral("12345678901234567890") + QString(10000, u'9');
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(textOf(), before);
+        calculate();
+        QCOMPARE(resultTexts(*window), kStartTexts);
     }
 
     void calculateAThousandTimes() {
