@@ -1,9 +1,10 @@
 // Hostile input through the real main window: pastes into the birth date and the names
 // (letters, 10,000 characters, non-ASCII digits, other separators, a date with a time,
 // emoji, combining marks, right-to-left text, control characters) and into the fields that
-// take no paste, then "Calculer" by a click on its button; "Calculer" a thousand times, "Nouveau" and "Calculer" alternated,
-// and a height and weight arrow held for 30 s of the repeat timer's time. Each field must
-// keep what its rules allow and the results must be those of the rules.
+// take no paste, then "Calculer" by a click on its button; "Calculer" a thousand times,
+// "Nouveau" and "Calculer" alternated, and a height and weight arrow held for 30 s of the
+// repeat timer's time. Each field must keep what its rules allow and the results must be
+// those of the rules.
 
 #include "app/programme.h"
 #include "assessment/patientsheet.h"
