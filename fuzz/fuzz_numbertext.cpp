@@ -4,7 +4,9 @@
 // one decimal separator and no other mark (no group separator), an exponent only outside
 // the fixed range, at most 15 significant digits with no trailing zero after the
 // separator; and it parses back to the value's first fifteen significant digits (its
-// exact expansion taken to 18 digits by the C library, then cut to 15, half up).
+// exact expansion taken to 18 digits by the C library, then cut to 15, half up). Each value
+// is checked with its two neighbouring doubles; optional further bytes give a half-way
+// case of the fifteenth digit, checked the same way.
 
 #include "core/numbertext.h"
 
@@ -49,28 +51,21 @@ std::string fifteenDigits(double magnitude) {
     return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 8)
-        return 0;
-    double value;
-    std::memcpy(&value, data, 8);
-    const std::string sep = size > 8 && (data[8] & 1) ? "." : ",";
+void checkNumberText(double value, const std::string& sep) {
     const std::string text = NumberText(value, sep);
     const char* t = text.c_str();
 
     if (std::isnan(value)) {
         FUZZ_CHECK(text == "NAN", "NaN gave '%s'", t);
-        return 0;
+        return;
     }
     if (std::isinf(value)) {
         FUZZ_CHECK(text == (value < 0 ? "-INF" : "INF"), "%g gave '%s'", value, t);
-        return 0;
+        return;
     }
     if (value == 0) {
         FUZZ_CHECK(text == "0", "zero (%g) gave '%s'", value, t);
-        return 0;
+        return;
     }
 
     // Shape: [-] digits [sep digits] [E [-] digits]
@@ -130,5 +125,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double parsed = std::fabs(std::strtod(c_text.c_str(), nullptr));
     FUZZ_CHECK(parsed == rounded, "%.17g gave '%s', which reads %.17g, not %s", value, t, parsed,
                reference.c_str());
+}
+
+// The value and its two neighbours.
+void checkAround(double value, const std::string& sep) {
+    checkNumberText(value, sep);
+    checkNumberText(std::nextafter(value, -HUGE_VAL), sep);
+    checkNumberText(std::nextafter(value, HUGE_VAL), sep);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 8)
+        return 0;
+    double value;
+    std::memcpy(&value, data, 8);
+    const std::string sep = size > 8 && (data[8] & 1) ? "." : ",";
+    checkAround(value, sep);
+    // Bytes 9 to 16 and 17, when present: fifteen digits and an exponent, followed by a 5,
+    // the doubles nearest to a half-way case of the fifteenth digit.
+    if (size >= 18) {
+        std::uint64_t digits;
+        std::memcpy(&digits, data + 9, 8);
+        const int exponent = static_cast<std::int8_t>(data[17]) * 3;
+        const std::string halfway = std::to_string(100000000000000 + digits % 900000000000000) +
+                                    "5e" + std::to_string(exponent);
+        checkAround(std::strtod(halfway.c_str(), nullptr), sep);
+    }
     return 0;
 }
