@@ -24,7 +24,10 @@ build: configure
 run: build
 	./$(BUILD)/talviren
 
-test: build
+# Tests build with warnings as errors, then run with the reliability gates.
+test: configure
+	@cmake -S . -B $(BUILD) -DTALVIREN_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(BUILD)
 
 bench: build

@@ -12,7 +12,7 @@ Each folder may include its own headers and those of the folders it may know abo
     reference   widgets
     app         everything
     tests/<f>   what <f> may, <f> itself and tests/support
-    bench       everything, tests/support
+    bench       everything (the soak drives the whole program), tests/support
 
 A quoted include names a file from the source root ("widgets/barchart.h") or, for tests,
 a file beside it or in tests/support; an include of a project folder written any other
