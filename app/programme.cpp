@@ -1,16 +1,16 @@
 #include "app/programme.h"
 
 #include "app/credits.h"
-#include "core/birthdate.h"
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
+#include "core/birthdate.h"
 #include "core/numbertext.h"
 #include "reference/formules.h"
 #include "reference/propos.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
-#include "widgets/clickinjector.h"
 #include "widgets/centre.h"
+#include "widgets/clickinjector.h"
 #include "widgets/confirmation.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
@@ -67,10 +67,8 @@ QString pictureFile(const char* file) {
 
 } // namespace
 
-Tprogramform::Tprogramform(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      today_([] { return QDate::currentDate(); }),
-      regional_(regionalSettingsOf(QLocale::system())) {
+Tprogramform::Tprogramform(Context context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)) {
     setObjectName(QStringLiteral("programform"));
     setWindowTitle(credits::kApplicationTitle);
     setFixedSize(769, 566);
@@ -204,16 +202,8 @@ void Tprogramform::buildCharts() {
             [this](Qt::MouseButton button) { guarded([&] { Chart2MouseDown(button); }); });
 }
 
-void Tprogramform::setClock(std::function<QDate()> today) {
-    today_ = std::move(today);
-}
-
-void Tprogramform::setRegionalSettings(const RegionalSettings& settings) {
-    regional_ = settings;
-}
-
 void Tprogramform::FormCreate() {
-    sheet_->completeStartValues(today_());
+    sheet_->completeStartValues(context_.today());
 }
 
 void Tprogramform::showEvent(QShowEvent* event) {
@@ -235,10 +225,10 @@ void Tprogramform::Image10Click() {
     const PatientSheet& s = *sheet_;
     if (s.EditNAISSANCE->value() == PatientSheet::kEmptyDate)
         return;
-    const int currentYear = today_().year();
+    const int currentYear = context_.today().year();
     const QString birth = s.EditNAISSANCE->value();
-    const auto date = ReadDate(birth.toStdString(), regional_.shortDatePattern,
-                               regional_.dateSeparator, currentYear);
+    const auto date = ReadDate(birth.toStdString(), context_.regional.shortDatePattern,
+                               context_.regional.dateSeparator, currentYear);
     if (!date)
         throw Failure(QStringLiteral("'") + birth +
                       QStringLiteral("' n'est pas une date correcte"));
@@ -268,14 +258,14 @@ void Tprogramform::Image10Click() {
     const auto fields = s.resultFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->setText(
-            QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
+            QString::fromStdString(NumberText(values[i], context_.regional.decimalSeparator)));
         fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
     }
     fillCharts();
 }
 
 void Tprogramform::fillCharts() {
-    const QString separator = QString::fromStdString(regional_.decimalSeparator);
+    const QString separator = QString::fromStdString(context_.regional.decimalSeparator);
     FillCompositionChart(*Series1, HumeResult, separator);
     FillCompositionChart(*BarSeries1, WatsonResult, separator);
 }

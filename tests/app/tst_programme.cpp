@@ -51,13 +51,18 @@ class TestProgramme : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Tprogramform> window;
+    // The window's clock reads this date: a test moves it to calculate on another day.
+    QDate today;
     const PatientSheet& sheet() { return window->sheet(); }
 
+    Tprogramform::Context frenchContext() {
+        return {[this] { return today; }, RegionalSettings::french()};
+    }
+
     // A window as start-up leaves it, calculated on 15 June 2025 under French settings.
-    void openWindow(QDate today = QDate(2025, 6, 15)) {
-        window = std::make_unique<Tprogramform>();
-        window->setClock([today] { return today; });
-        window->setRegionalSettings(RegionalSettings::french());
+    void openWindow() {
+        today = QDate(2025, 6, 15);
+        window = std::make_unique<Tprogramform>(frenchContext());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -79,8 +84,7 @@ private Q_SLOTS:
         QCOMPARE(sheet().EditNOM->text(), QStringLiteral("COMPOSITION"));
         QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Rozoded"));
         QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("03/05/1963"));
-        QCOMPARE(sheet().EditEXAMEN->value(),
-                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(sheet().EditEXAMEN->value(), QStringLiteral("15/06/2025")); // the clock's day
         QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Masculin"));
         QCOMPARE(sheet().COMBOSEX->count(), 2);
         QCOMPARE(sheet().COMBOSEX->itemText(1), QStringLiteral("Féminin"));
@@ -94,9 +98,7 @@ private Q_SLOTS:
     }
 
     void calculationRunsBeforeTheFirstFrame() {
-        Tprogramform fresh;
-        fresh.setClock([] { return QDate(2025, 6, 15); });
-        fresh.setRegionalSettings(RegionalSettings::french());
+        Tprogramform fresh(frenchContext());
         QVERIFY(fresh.sheet().EDITHUME1->text().isEmpty()); // not yet shown
         QCOMPARE(fresh.Series1->count(), 0);
         struct FirstPaint : QObject {
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QFETCH(int, weight);
         QFETCH(QDate, today);
         QFETCH(QStringList, texts);
-        window->setClock([today] { return today; });
+        this->today = today;
         sheet().COMBOSEX->setCurrentIndex(sexIndex);
         sheet().EDITTAILLE->setText(QString::number(height));
         sheet().EDITPOIDS->setText(QString::number(weight));
@@ -166,7 +168,7 @@ private Q_SLOTS:
 
     void ageIsADifferenceOfCalendarYears() {
         sheet().EditNAISSANCE->setValue(QStringLiteral("31/12/1963"));
-        window->setClock([] { return QDate(2025, 1, 1); });
+        today = QDate(2025, 1, 1);
         window->Image10Click();
         const QStringList late = resultTexts(*window);
         sheet().EditNAISSANCE->setValue(QStringLiteral("01/01/1963"));
@@ -455,8 +457,7 @@ private Q_SLOTS:
     }
 
     void regionalSettingsFromLocale() {
-        const RegionalSettings fr =
-            regionalSettingsOf(QLocale(QLocale::French, QLocale::France));
+        const RegionalSettings fr = regionalSettingsOf(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(fr.decimalSeparator, std::string(","));
         QCOMPARE(fr.shortDatePattern, std::string("dd/MM/yyyy"));
         QCOMPARE(fr.dateSeparator, std::string("/"));
