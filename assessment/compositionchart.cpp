@@ -81,16 +81,16 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
 void FillCompositionChart(BarSeries& series, const CompositionResult& result,
                           const QString& decimalSeparator) {
     const std::string separator = decimalSeparator.toStdString();
-    series.setMarkTextFunction([separator](const BarSeries& s, int index) {
-        if (s.count() != 3)
-            return QString::fromStdString(PercentText(s.percent(index), separator));
-        const double p =
-            MarkPercent(s.point(index).value, s.point(0).value, s.point(1).value, s.point(2).value);
-        return QString::fromStdString(PercentText(p, separator));
-    });
-    series.clear();
-    for (const Compartment& c : kCompartments)
-        series.add(result.*c.member, QString::fromLatin1(c.label), c.color);
+    QList<BarPoint> points;
+    QStringList marks;
+    for (const Compartment& c : kCompartments) {
+        const double value = result.*c.member;
+        points.append(BarPoint{QString::fromLatin1(c.label), value, c.color});
+        marks.append(QString::fromStdString(PercentText(
+            MarkPercent(value, result.DryLeanMass, result.TotalWater, result.FatMass), separator)));
+    }
+    // Points and marks in one step: the chart repaints once, never half filled.
+    series.setPoints(points, [marks](const BarSeries&, int index) { return marks.value(index); });
 }
 
 } // namespace talviren

@@ -38,6 +38,12 @@ void BarSeries::setPoints(const QList<BarPoint>& points) {
     Q_EMIT changed();
 }
 
+void BarSeries::setPoints(const QList<BarPoint>& points, MarkTextFunction markText) {
+    m_points = points;
+    m_markText = std::move(markText);
+    Q_EMIT changed();
+}
+
 const BarPoint& BarSeries::point(int index) const {
     if (index < 0 || index >= count())
         throw std::out_of_range("bar series point index out of range");

@@ -82,6 +82,8 @@ public:
     int add(double value, const QString& label = QString(), const QColor& color = QColor());
     // Replaces all points at once (one change).
     void setPoints(const QList<BarPoint>& points);
+    // Replaces all points and the mark text function at once (one change).
+    void setPoints(const QList<BarPoint>& points, MarkTextFunction markText);
     int count() const { return static_cast<int>(m_points.size()); }
     bool isEmpty() const { return m_points.isEmpty(); }
     const BarPoint& point(int index) const;

@@ -1,8 +1,8 @@
 // The result charts: the three compartments with their colours and percent marks, refills
 // that replace, the look sampled where the chart itself places its bars.
 
-#include "core/composition.h"
 #include "assessment/compositionchart.h"
+#include "core/composition.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 
@@ -117,6 +117,22 @@ private Q_SLOTS:
         FillCompositionChart(*c.series, CompositionResult{}, QStringLiteral(","));
         QCOMPARE(c.series->count(), 3);
         QCOMPARE(c.series->point(1).value, 0.0);
+    }
+
+    // A refill is one change: the chart repaints once, and whoever hears the change finds
+    // the three points with their marks already in place.
+    void aRefillIsOneChange() {
+        Chart c;
+        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        QStringList seen;
+        int changes = 0;
+        connect(c.series, &BarSeries::changed, this, [&] {
+            ++changes;
+            seen = marks(*c.series);
+        });
+        FillCompositionChart(*c.series, watson(kFemale, 142, 25, 0), QStringLiteral(","));
+        QCOMPARE(changes, 1);
+        QCOMPARE(seen, QStringList({"25,67 %", "69,4 %", "4,93 %"}));
     }
 
     void barsStandInTheirColours() {
