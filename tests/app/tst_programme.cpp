@@ -14,6 +14,7 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
 #include <QContextMenuEvent>
@@ -90,9 +91,7 @@ private Q_SLOTS:
         QCOMPARE(sheet().COMBOSEX->itemText(1), QStringLiteral("Féminin"));
         QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("170"));
         QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("70"));
-        QCOMPARE(resultTexts(*window),
-                 QStringList({"39,875636", "54,6241589041096", "15,3758410958904", "38,33908",
-                              "52,5192876712329", "17,4807123287671"}));
+        QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
         QCOMPARE(window->Series1->count(), 3);
         QCOMPARE(window->BarSeries1->count(), 3);
     }
@@ -123,26 +122,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("weight");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("man, 62") << 0 << 170 << 70 << QDate(2025, 6, 15)
-                                 << QStringList{"39,875636",        "54,6241589041096",
-                                                "15,3758410958904", "38,33908",
-                                                "52,5192876712329", "17,4807123287671"};
-        QTest::newRow("man, 37") << 0 << 170 << 70 << QDate(2000, 1, 1)
-                                 << QStringList{"39,875636",        "54,6241589041096",
-                                                "15,3758410958904", "40,71808",
-                                                "55,7781917808219", "14,2218082191781"};
-        QTest::newRow("woman 170/70")
-            << 1 << 170 << 70 << QDate(2025, 6, 15)
-            << QStringList{"36,168309", "49,5456287671233", "20,4543712328767",
-                           "33,338",    "45,6684931506849", "24,3315068493151"};
-        QTest::newRow("woman 142/25")
-            << 1 << 142 << 25 << QDate(2025, 6, 15)
-            << QStringList{"18,249784", "24,999704109589",  "0,000295890410960453",
-                           "19,2478",   "26,3668493150685", "-1,3668493150685"};
-        QTest::newRow("man 250/1, 30")
-            << 0 << 250 << 1 << QDate(1993, 12, 31)
-            << QStringList{"34,980351", "47,9182890410959", "-46,9182890410959",
-                           "26,7784",   "36,6827397260274", "-35,6827397260274"};
+        // The sheet's birth year is 1963: the clock's year gives the example's age.
+        for (const examples::WorkedExample& e : examples::kWorkedExamples)
+            QTest::newRow(e.name) << (e.sex == kMale ? 0 : 1) << e.height << e.weight
+                                  << QDate(1963 + e.age, 6, 15) << examples::texts(e.results);
     }
     void calculate() {
         QFETCH(int, sexIndex);

@@ -6,6 +6,8 @@
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 
+#include "../support/examplerows.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPainter>
@@ -60,24 +62,12 @@ private Q_SLOTS:
     void marksOfTheWorkedExamples_data() {
         QTest::addColumn<CompositionResult>("result");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("man 62, Hume")
-            << hume(kMale, 170, 70) << QStringList{"21,07 %", "56,97 %", "21,97 %"};
-        QTest::newRow("man 62, Watson")
-            << watson(kMale, 170, 70, 62) << QStringList{"20,26 %", "54,77 %", "24,97 %"};
-        QTest::newRow("man 37, Watson")
-            << watson(kMale, 170, 70, 37) << QStringList{"21,51 %", "58,17 %", "20,32 %"};
-        QTest::newRow("woman 170/70, Hume")
-            << hume(kFemale, 170, 70) << QStringList{"19,11 %", "51,67 %", "29,22 %"};
-        QTest::newRow("woman 170/70, Watson")
-            << watson(kFemale, 170, 70, 0) << QStringList{"17,61 %", "47,63 %", "34,76 %"};
-        QTest::newRow("woman 142/25, Hume")
-            << hume(kFemale, 142, 25) << QStringList{"27 %", "73 %", "0 %"};
-        QTest::newRow("woman 142/25, Watson")
-            << watson(kFemale, 142, 25, 0) << QStringList{"25,67 %", "69,4 %", "4,93 %"};
-        QTest::newRow("man 250/1, Hume")
-            << hume(kMale, 250, 1) << QStringList{"13,64 %", "36,88 %", "49,47 %"};
-        QTest::newRow("man 250/1, Watson")
-            << watson(kMale, 250, 1, 30) << QStringList{"13,69 %", "37 %", "49,31 %"};
+        for (const examples::WorkedExample& e : examples::kWorkedExamples) {
+            QTest::addRow("%s, Hume", e.name)
+                << examples::humeResult(e) << examples::texts(e.humeMarks);
+            QTest::addRow("%s, Watson", e.name)
+                << examples::watsonResult(e) << examples::texts(e.watsonMarks);
+        }
         QTest::newRow("zeros") << CompositionResult{} << QStringList{"100 %", "100 %", "100 %"};
     }
     void marksOfTheWorkedExamples() {
@@ -130,9 +120,10 @@ private Q_SLOTS:
             ++changes;
             seen = marks(*c.series);
         });
-        FillCompositionChart(*c.series, watson(kFemale, 142, 25, 0), QStringLiteral(","));
+        const examples::WorkedExample& small = examples::kWorkedExamples[3];
+        FillCompositionChart(*c.series, examples::watsonResult(small), QStringLiteral(","));
         QCOMPARE(changes, 1);
-        QCOMPARE(seen, QStringList({"25,67 %", "69,4 %", "4,93 %"}));
+        QCOMPARE(seen, examples::texts(small.watsonMarks));
     }
 
     void barsStandInTheirColours() {
@@ -179,26 +170,17 @@ private Q_SLOTS:
     // Both charts of every worked example, side by side as on the window; written to
     // $TALVIREN_RENDER_DIR when it is set, for a look.
     void renderWorkedExamples_data() {
-        QTest::addColumn<QString>("sex");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("weight");
-        QTest::addColumn<int>("age");
-        QTest::newRow("man-62") << "Masculin" << 170 << 70 << 62;
-        QTest::newRow("man-37") << "Masculin" << 170 << 70 << 37;
-        QTest::newRow("woman-170-70") << "Féminin" << 170 << 70 << 40;
-        QTest::newRow("woman-142-25") << "Féminin" << 142 << 25 << 40;
-        QTest::newRow("man-250-1") << "Masculin" << 250 << 1 << 30;
+        QTest::addColumn<int>("example");
+        for (std::size_t i = 0; i < examples::kWorkedExamples.size(); ++i)
+            QTest::newRow(examples::kWorkedExamples[i].name) << int(i);
     }
     void renderWorkedExamples() {
-        QFETCH(QString, sex);
-        QFETCH(int, height);
-        QFETCH(int, weight);
-        QFETCH(int, age);
-        const std::string s = sex.toStdString();
+        QFETCH(int, example);
+        const examples::WorkedExample& e = examples::kWorkedExamples[std::size_t(example)];
         Chart left, right;
         right.chart.setTitleText(QStringLiteral("Formule de WATSON"));
-        FillCompositionChart(*left.series, hume(s, height, weight), QStringLiteral(","));
-        FillCompositionChart(*right.series, watson(s, height, weight, age), QStringLiteral(","));
+        FillCompositionChart(*left.series, examples::humeResult(e), QStringLiteral(","));
+        FillCompositionChart(*right.series, examples::watsonResult(e), QStringLiteral(","));
         QImage image(393, 313, QImage::Format_RGB32);
         image.fill(kPanel);
         QPainter painter(&image);
