@@ -59,6 +59,55 @@ class TestCompositionChart : public QObject {
     };
 
 private Q_SLOTS:
+    // The look of a result chart, setting by setting.
+    void theProgramsLook() {
+        Chart c;
+        const ChartSettings& s = c.chart.settings();
+        QCOMPARE(s.panelColor, kPanel);
+        QCOMPARE(s.bevelOuter, BevelStyle::None);
+        QCOMPARE(s.bevelWidth, 0);
+        QVERIFY(!s.gradient.visible);
+        QVERIFY(s.title.visible);
+        QCOMPARE(s.title.text, QStringLiteral("Formule de HUME"));
+        QCOMPARE(s.title.font.pixelSize(), 16);
+        QVERIFY(s.title.font.bold());
+        QVERIFY(s.title.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(s.title.color, QColor(Qt::white));
+        QCOMPARE(s.title.bandColor, kPanel);
+        QVERIFY(!s.title.adjustFrame);
+        QVERIFY(!s.title.frameVisible);
+        QVERIFY(s.view3D);
+        QVERIFY(s.orthogonal);
+        QCOMPARE(s.depthPercent, 12);
+        QVERIFY(!s.view3DWalls);
+        QVERIFY(!s.legendVisible);
+        QVERIFY(!s.leftAxis.visible);
+        QVERIFY(s.bottomAxis.visible);
+        QCOMPARE(s.bottomAxis.labelFont.pixelSize(), 11);
+        QVERIFY(!s.bottomAxis.labelFont.bold());
+        QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::white));
+        QVERIFY(!s.zoomAllowed);
+        QVERIFY(!s.panningAllowed);
+        QVERIFY(!s.clipPoints);
+
+        QCOMPARE(c.chart.seriesCount(), 1);
+        const BarSeriesSettings& b = c.series->settings();
+        QCOMPARE(b.barWidthPercent, 80);
+        QCOMPARE(b.barStyle, BarStyle::RectangleGradient);
+        QVERIFY(!b.dark3D);
+        QVERIFY(!b.penVisible);
+        QVERIFY(b.marks.visible);
+        QCOMPARE(b.marks.style, MarkStyle::Percent);
+        QCOMPARE(b.marks.backgroundColor, QColor(255, 255, 183));
+        QVERIFY(b.marks.frameVisible);
+        QCOMPARE(b.marks.frameColor, QColor(Qt::black));
+        QCOMPARE(b.marks.font.pixelSize(), 11);
+        QVERIFY(b.marks.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(b.marks.fontColor, QColor(Qt::black));
+        QCOMPARE(b.marks.arrowLength, 20);
+        QCOMPARE(b.marks.arrowColor, QColor(Qt::white));
+    }
+
     void marksOfTheWorkedExamples_data() {
         QTest::addColumn<CompositionResult>("result");
         QTest::addColumn<QStringList>("expected");
@@ -157,10 +206,12 @@ private Q_SLOTS:
         QVERIFY(fat.hanging);
         QVERIFY(fat.front.top() >= fat.zeroY - 0.5);
         QVERIFY(fat.mark.top() >= fat.front.bottom());
-        const QPoint inside = fat.front.center().toPoint();
-        QVERIFY2(fat.front.height() < 3 || near(image.pixelColor(inside), kColours[2], 90) ||
-                     image.pixelColor(inside) != kPanel,
-                 qPrintable(image.pixelColor(inside).name()));
+        // The hanging bar is drawn: about 1.37 kg is tall enough to show, and its middle is
+        // neither the panel nor white.
+        QVERIFY2(fat.front.height() >= 3, qPrintable(QString::number(fat.front.height())));
+        const QColor inside = image.pixelColor(fat.front.center().toPoint());
+        QVERIFY2(!near(inside, kPanel, 24) && !near(inside, Qt::white, 24),
+                 qPrintable(inside.name()));
         QCOMPARE(image.pixelColor(fat.mark.center().toPoint()), QColor(255, 255, 183));
         const BarGeometry water = c.chart.barGeometry(0, 1);
         QVERIFY(!water.hanging);
@@ -187,12 +238,30 @@ private Q_SLOTS:
         right.chart.render(painter, QRectF(192, 0, 201, 313));
         left.chart.render(painter, QRectF(0, 0, 201, 313));
         painter.end();
-        // Every bar shows in its colour somewhere in its front face.
-        for (int i = 0; i < 3; ++i) {
-            const BarGeometry g = left.chart.barGeometry(0, i);
-            if (g.front.height() >= 4)
-                QVERIFY(image.pixelColor(g.front.center().toPoint()) != kPanel);
+        // In both charts, every rising bar of some height shows its colour at its end and
+        // white at its foot; a hanging one is not the panel.
+        const std::pair<const Chart*, QRectF> charts[] = {{&left, QRectF(0, 0, 201, 313)},
+                                                          {&right, QRectF(192, 0, 201, 313)}};
+        int checked = 0;
+        for (const auto& [chart, place] : charts) {
+            for (int i = 0; i < 3; ++i) {
+                const BarGeometry g = chart->chart.barGeometry(0, i, place);
+                QVERIFY(g.valid);
+                if (g.front.height() < 6)
+                    continue;
+                const int x = int(g.front.center().x());
+                if (g.hanging) {
+                    QVERIFY(!near(image.pixelColor(x, int(g.front.center().y())), kPanel, 24));
+                } else {
+                    const QColor end = image.pixelColor(x, int(g.front.top()) + 2);
+                    const QColor foot = image.pixelColor(x, int(g.front.bottom()) - 2);
+                    QVERIFY2(near(end, kColours[i], 24), qPrintable(end.name()));
+                    QVERIFY2(near(foot, Qt::white, 24), qPrintable(foot.name()));
+                }
+                ++checked;
+            }
         }
+        QVERIFY(checked >= 4);
         const QString dir = qEnvironmentVariable("TALVIREN_RENDER_DIR");
         if (!dir.isEmpty())
             QVERIFY(image.save(dir + QStringLiteral("/charts-") + QTest::currentDataTag() +
