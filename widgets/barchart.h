@@ -60,22 +60,22 @@ public:
     ~BarChart() override;
 
     // Chart-level settings; a change repaints.
-    const ChartSettings& settings() const { return m_settings; }
+    const ChartSettings& settings() const { return settings_; }
     void setSettings(const ChartSettings& settings);
     // Copies every chart-level setting of other, none of its series.
     void copySettingsFrom(const BarChart& other);
 
-    QColor panelColor() const { return m_settings.panelColor; }
+    QColor panelColor() const { return settings_.panelColor; }
     void setPanelColor(const QColor& color);
-    QColor bottomAxisLabelColor() const { return m_settings.bottomAxis.labelColor; }
+    QColor bottomAxisLabelColor() const { return settings_.bottomAxis.labelColor; }
     void setBottomAxisLabelColor(const QColor& color);
-    QString titleText() const { return m_settings.title.text; }
+    QString titleText() const { return settings_.title.text; }
     void setTitleText(const QString& text);
 
     // Series, drawn in their order. The chart owns them; a change of a series repaints.
     BarSeries* addSeries(std::unique_ptr<BarSeries> series);
     BarSeries* series(int index) const; // nullptr outside 0..seriesCount() - 1
-    int seriesCount() const { return static_cast<int>(m_series.size()); }
+    int seriesCount() const { return static_cast<int>(series_.size()); }
     // Removes and destroys every series, one after the other.
     void removeAllSeries();
 
@@ -119,8 +119,8 @@ private:
     BarGeometry localBarGeometry(const Layout& layout, int series, int index) const;
     void onContentChanged();
 
-    ChartSettings m_settings;
-    std::vector<std::unique_ptr<BarSeries>> m_series;
+    ChartSettings settings_;
+    std::vector<std::unique_ptr<BarSeries>> series_;
 };
 
 } // namespace talviren

@@ -37,17 +37,17 @@ public:
     ~FlatEdit() override;
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // Letters typed, pasted or set are shown and stored in capitals (one letter for one,
     // accented letters included: "é" gives "É"). Turning it on converts the present text.
     // It works through a validator of its own: do not set another one on such a field.
     void setUpperCase(bool on);
-    bool isUpperCase() const { return m_upperCase; }
+    bool isUpperCase() const { return upperCase_; }
 
     // Read-only, Tab-reachable, and a left click starts the no-accept drag.
     void setDisplayOnly(bool on);
-    bool isDisplayOnly() const { return m_displayOnly; }
+    bool isDisplayOnly() const { return displayOnly_; }
 
     // One letter for one: the capital of every letter that has a single-letter capital.
     static QString toCapitals(const QString& text);
@@ -66,10 +66,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QColor m_fieldColor = Qt::white;
-    QPointer<QValidator> m_capitals;
-    bool m_upperCase = false;
-    bool m_displayOnly = false;
+    QColor fieldColor_ = Qt::white;
+    QPointer<QValidator> capitals_;
+    bool upperCase_ = false;
+    bool displayOnly_ = false;
 };
 
 } // namespace talviren

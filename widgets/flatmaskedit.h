@@ -35,7 +35,7 @@ public:
     static bool isDigitPlace(int index);
 
     // Always ten characters, blanks in unfilled digit places.
-    QString value() const { return m_value; }
+    QString value() const { return value_; }
     // Set by the program: digits go into their places, anything else leaves the place
     // blank; the field counts as unchanged and no check is set off.
     void setValue(const QString& value);
@@ -44,10 +44,10 @@ public:
     void clear() { setValue(emptyValue()); }
 
     // True once the user has changed the text since the program last set it.
-    bool isUserModified() const { return m_userModified; }
+    bool isUserModified() const { return userModified_; }
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // Read-only fields are display-only: Tab-reachable, copyable, a left click starts the
     // no-accept drag; they never check.
@@ -106,17 +106,17 @@ private:
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 
-    QString m_value;
-    QString m_valueOnEntry;
-    QString m_undoValue;
-    QString m_redoValue;
-    bool m_canUndo = false;
-    bool m_canRedo = false;
-    bool m_userModified = false;
-    bool m_showing = false;
-    bool m_refocusing = false;
-    int m_mouseAnchor = -1;
-    QColor m_fieldColor = Qt::white;
+    QString value_;
+    QString valueOnEntry_;
+    QString undoValue_;
+    QString redoValue_;
+    bool canUndo_ = false;
+    bool canRedo_ = false;
+    bool userModified_ = false;
+    bool showing_ = false;
+    bool refocusing_ = false;
+    int mouseAnchor_ = -1;
+    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

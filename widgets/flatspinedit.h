@@ -35,8 +35,8 @@ public:
     static constexpr int kRepeatInterval = 100;
 
     void setRange(int minimum, int maximum);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
 
     QString text() const;
     void setText(const QString& text);
@@ -45,15 +45,15 @@ public:
     void setValue(int value) { setText(QString::number(value)); }
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // The parts, for the window's tests and for this field's own.
     QWidget* upButton() const;
     QWidget* downButton() const;
-    QLineEdit* textPart() const { return m_text; }
+    QLineEdit* textPart() const { return text_; }
     // The repeat timer of a held button: single interval kRepeatDelay after the press,
     // then kRepeatInterval. Its timeout steps when the held button is under the pointer.
-    QTimer* repeatTimer() { return &m_repeat; }
+    QTimer* repeatTimer() { return &repeat_; }
 
 public Q_SLOTS:
     // One step as a button gives it: +1 or -1 from value(), clamped to the limits.
@@ -81,15 +81,15 @@ private:
     void repeatStep();
     void layoutParts();
 
-    QLineEdit* m_text = nullptr;
-    SpinArrowButton* m_up = nullptr;
-    SpinArrowButton* m_down = nullptr;
-    SpinArrowButton* m_held = nullptr;
-    bool m_heldUnderPointer = false;
-    QTimer m_repeat;
-    int m_minimum = 0;
-    int m_maximum = 99;
-    QColor m_fieldColor = Qt::white;
+    QLineEdit* text_ = nullptr;
+    SpinArrowButton* up_ = nullptr;
+    SpinArrowButton* down_ = nullptr;
+    SpinArrowButton* held_ = nullptr;
+    bool heldUnderPointer_ = false;
+    QTimer repeat_;
+    int minimum_ = 0;
+    int maximum_ = 99;
+    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

@@ -54,17 +54,17 @@ void ImageButton::click() {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-    m_leftClick.press(event);
+    leftClick_.press(event);
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_leftClick.release(event)) {
+    if (leftClick_.release(event)) {
         click();
     }
 }
 
 void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_leftClick.doubleClick(event);
+    leftClick_.doubleClick(event);
 }
 
 } // namespace talviren

@@ -267,17 +267,17 @@ private Q_SLOTS:
     void clickGivesNoFocusButTabDoes();
 
 private:
-    QLocale m_previousLocale;
+    QLocale previousLocale_;
 };
 
 void TestBarChart::initTestCase() {
     // The program's users have French regional settings.
-    m_previousLocale = QLocale();
+    previousLocale_ = QLocale();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestBarChart::cleanupTestCase() {
-    QLocale::setDefault(m_previousLocale);
+    QLocale::setDefault(previousLocale_);
 }
 
 // --------------------------------------------------------------------------------------

@@ -133,27 +133,27 @@ private Q_SLOTS:
     void flatLook();
 
 private:
-    QStringList m_messages;
-    talviren::FailurePresenter m_previousPresenter;
-    talviren::DragStarter m_previousStarter;
-    int m_drags = 0;
-    QSignalSpy* m_beeps = nullptr;
+    QStringList messages_;
+    talviren::FailurePresenter previousPresenter_;
+    talviren::DragStarter previousStarter_;
+    int drags_ = 0;
+    QSignalSpy* beeps_ = nullptr;
 };
 
 void TestFlatMaskEdit::init() {
-    m_messages.clear();
-    m_drags = 0;
-    m_previousPresenter =
-        talviren::setFailurePresenter([this](const QString& message) { m_messages << message; });
-    m_previousStarter = talviren::setDragStarter([this](QWidget*) { ++m_drags; });
-    m_beeps = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
+    messages_.clear();
+    drags_ = 0;
+    previousPresenter_ =
+        talviren::setFailurePresenter([this](const QString& message) { messages_ << message; });
+    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
+    beeps_ = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
 }
 
 void TestFlatMaskEdit::cleanup() {
-    talviren::setFailurePresenter(m_previousPresenter);
-    talviren::setDragStarter(m_previousStarter);
-    delete m_beeps;
-    m_beeps = nullptr;
+    talviren::setFailurePresenter(previousPresenter_);
+    talviren::setDragStarter(previousStarter_);
+    delete beeps_;
+    beeps_ = nullptr;
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -249,7 +249,7 @@ void TestFlatMaskEdit::typing() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(m_beeps->count(), beeps);
+    QCOMPARE(beeps_->count(), beeps);
     QVERIFY(sheet.date->isUserModified());
 }
 
@@ -288,7 +288,7 @@ void TestFlatMaskEdit::refusedKeysBeepAndChangeNothing() {
     sheet.tabIntoDate();
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
     typeText(sheet.date, typed);
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(beeps_->count(), 1);
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
     QCOMPARE(changes.count(), 0);
     QVERIFY(!sheet.date->isUserModified());
@@ -332,7 +332,7 @@ void TestFlatMaskEdit::erasing() {
     QCOMPARE(sheet.date->value().at(2), u'/');
     QCOMPARE(sheet.date->value().at(5), u'/');
     QCOMPARE(sheet.date->currentPlace(), placeAfter);
-    QCOMPARE(m_beeps->count(), 0);
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::moving_data() {
@@ -392,7 +392,7 @@ void TestFlatMaskEdit::clickSelectsThePlace() {
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(sheet.date->selectionStart(), place);
     QCOMPARE(sheet.date->selectionLength(), 1);
-    QCOMPARE(m_drags, 0);
+    QCOMPARE(drags_, 0);
     typeText(sheet.date, QStringLiteral("7"));
     QCOMPARE(sheet.date->value().at(place), u'7');
 }
@@ -437,7 +437,7 @@ void TestFlatMaskEdit::pasting() {
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(pressKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(sheet.date->value(), value);
-    QCOMPARE(m_beeps->count(), beeps);
+    QCOMPARE(beeps_->count(), beeps);
     QCOMPARE(sheet.date->isUserModified(), beeps == 0);
 }
 
@@ -495,7 +495,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
         typeText(sheet.date, typed);
     }
     const QString typedValue = sheet.date->value();
-    m_beeps->clear();
+    beeps_->clear();
 
     if (how == QLatin1String("tab"))
         QTest::keyClick(sheet.date, Qt::Key_Tab);
@@ -510,10 +510,10 @@ void TestFlatMaskEdit::checkOnLeaving() {
     else
         QVERIFY(pressKey(Qt::Key_Return));
 
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
-                                                "abandonner les modifications"));
-    QCOMPARE(m_beeps->count(), 1);
+    QTRY_COMPARE(messages_.size(), 1);
+    QCOMPARE(messages_.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                               "abandonner les modifications"));
+    QCOMPARE(beeps_->count(), 1);
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), caret);
@@ -523,9 +523,9 @@ void TestFlatMaskEdit::checkOnLeaving() {
 
     // Still wrong: the next attempt to leave fails again, once.
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(messages_.size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTRY_COMPARE(m_messages.size(), 2);
+    QTRY_COMPARE(messages_.size(), 2);
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -548,8 +548,8 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -577,8 +577,8 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::checkWhenClickingADropDownList() {
@@ -592,8 +592,8 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     sheet.tabIntoDate();
     typeText(sheet.date, QStringLiteral("120519"));
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(10, 9));
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_beeps->count(), 1);
+    QTRY_COMPARE(messages_.size(), 1);
+    QCOMPARE(beeps_->count(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -604,7 +604,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(messages_.size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
 
@@ -622,13 +622,13 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
         QTest::qWait(20);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QVERIFY(sheet.date->hasFocus());
 }
@@ -645,8 +645,8 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     QTest::qWait(20);
     menu.close();
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::checkWithRealModalBox_data() {
@@ -700,7 +700,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QCOMPARE(answered, 1);
     QCOMPARE(boxText, QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner "
                                      "les modifications."));
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(beeps_->count(), 1);
     // The focus is back in the field; the window gets it again once active (with no
     // window manager off screen, nobody reactivates it for us).
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
@@ -740,7 +740,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     typeText(sheet.date, QStringLiteral("120519"));
     if (afterFailure) {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
-        QTRY_COMPARE(m_messages.size(), 1);
+        QTRY_COMPARE(messages_.size(), 1);
         QVERIFY(sheet.date->hasFocus());
     }
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
@@ -751,7 +751,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), afterFailure ? 1 : 0);
+    QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -776,7 +776,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QSignalSpy started(sheet.exam, &FlatMaskEdit::dragStarted);
     QTest::mouseClick(sheet.exam, Qt::LeftButton, {}, QPoint(30, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(m_drags, 1);
+    QCOMPARE(drags_, 1);
     QVERIFY(sheet.before->hasFocus());
     QVERIFY(!sheet.exam->hasSelectedText());
 
@@ -795,8 +795,8 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.after->hasFocus());
 }
 

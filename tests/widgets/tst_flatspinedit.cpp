@@ -85,17 +85,17 @@ private Q_SLOTS:
     void layoutAndLook();
 
 private:
-    int m_drags = 0;
-    talviren::DragStarter m_previousStarter;
+    int drags_ = 0;
+    talviren::DragStarter previousStarter_;
 };
 
 void TestFlatSpinEdit::init() {
-    m_drags = 0;
-    m_previousStarter = talviren::setDragStarter([this](QWidget*) { ++m_drags; });
+    drags_ = 0;
+    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
 }
 
 void TestFlatSpinEdit::cleanup() {
-    talviren::setDragStarter(m_previousStarter);
+    talviren::setDragStarter(previousStarter_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -360,7 +360,7 @@ void TestFlatSpinEdit::textIsDisplayOnly() {
     QLineEdit* text = sheet.height->textPart();
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(m_drags, 1);
+    QCOMPARE(drags_, 1);
     QVERIFY(!text->hasSelectedText());
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->cursor().shape(), Qt::ArrowCursor);
