@@ -3,6 +3,7 @@
 #include "app/credits.h"
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
+#include "assessment/windowcolor.h"
 #include "core/birthdate.h"
 #include "core/numbertext.h"
 #include "reference/formules.h"
@@ -36,12 +37,12 @@ using namespace talviren;
 
 namespace {
 
-const QColor kWindowColor(77, 77, 57);
 const QColor kBandColor(177, 202, 147);
 const QColor kFooterColor(255, 255, 232);
 const QColor kLinkHoverColor(255, 255, 128);
 
 struct ButtonPlace {
+    talviren::ImageButton* Tprogramform::*button;
     const char* picture;
     int pictureLeft;
     const char* file;
@@ -49,16 +50,27 @@ struct ButtonPlace {
     int captionLeft;
     int captionWidth;
     const char* captionText;
+    void (Tprogramform::*handler)();
 };
 
-// The button row: pictures 48 x 48 at top 120, captions 18 high at top 168.
+// The button row: pictures square at one top, their captions below them.
+constexpr int kButtonTop = 120;
+constexpr int kButtonSize = 48;
+constexpr int kButtonCaptionTop = kButtonTop + kButtonSize;
+constexpr int kButtonCaptionHeight = 18;
 constexpr ButtonPlace kButtons[] = {
-    {"Image5", 403, "button-new.svg", "Label30", 401, 57, "Nouveau"},
-    {"Image10", 459, "button-calculate.svg", "Label29", 457, 57, "Calculer"},
-    {"Image11", 515, "button-print.svg", "Label12", 513, 55, "Imprimer"},
-    {"Image2", 571, "button-formulas.svg", "Label27", 569, 55, "Formules"},
-    {"Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos"},
-    {"Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter"},
+    {&Tprogramform::Image5, "Image5", 403, "button-new.svg", "Label30", 401, 57, "Nouveau",
+     &Tprogramform::Image5Click},
+    {&Tprogramform::Image10, "Image10", 459, "button-calculate.svg", "Label29", 457, 57, "Calculer",
+     &Tprogramform::Image10Click},
+    {&Tprogramform::Image11, "Image11", 515, "button-print.svg", "Label12", 513, 55, "Imprimer",
+     &Tprogramform::Image11Click},
+    {&Tprogramform::Image2, "Image2", 571, "button-formulas.svg", "Label27", 569, 55, "Formules",
+     &Tprogramform::Image2Click},
+    {&Tprogramform::Image7, "Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos",
+     &Tprogramform::Image7Click},
+    {&Tprogramform::Image8, "Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter",
+     &Tprogramform::PopupMenu1Popup},
 };
 
 QString pictureFile(const char* file) {
@@ -139,26 +151,19 @@ void Tprogramform::buildHeaderAndButtons() {
     Image3->setCenter(true);
     Image3->setGeometry(32, 136, 321, 321);
 
-    ImageButton** pictures[] = {&Image5, &Image10, &Image11, &Image2, &Image7, &Image8};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonPlace& b = kButtons[i];
+    for (const ButtonPlace& b : kButtons) {
         makeLabel(this, b.caption, QString::fromUtf8(b.captionText),
-                  QRect(b.captionLeft, 168, b.captionWidth, 18), arialFont(11), Qt::white,
-                  Qt::AlignHCenter | Qt::AlignTop);
+                  QRect(b.captionLeft, kButtonCaptionTop, b.captionWidth, kButtonCaptionHeight),
+                  arialFont(11), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
         auto* button = new ImageButton(this);
         button->setObjectName(QString::fromLatin1(b.picture));
         button->setSource(pictureFile(b.file));
-        button->setGeometry(b.pictureLeft, 120, 48, 48);
+        button->setGeometry(b.pictureLeft, kButtonTop, kButtonSize, kButtonSize);
         button->setAccessibleName(QString::fromUtf8(b.captionText));
-        *pictures[i] = button;
+        this->*b.button = button;
+        connect(button, &ImageButton::clicked, this,
+                [this, handler = b.handler] { guarded([this, handler] { (this->*handler)(); }); });
     }
-    connect(Image5, &ImageButton::clicked, this, [this] { guarded([this] { Image5Click(); }); });
-    connect(Image10, &ImageButton::clicked, this, [this] { guarded([this] { Image10Click(); }); });
-    connect(Image11, &ImageButton::clicked, this, [this] { guarded([this] { Image11Click(); }); });
-    connect(Image2, &ImageButton::clicked, this, [this] { guarded([this] { Image2Click(); }); });
-    connect(Image7, &ImageButton::clicked, this, [this] { guarded([this] { Image7Click(); }); });
-    connect(Image8, &ImageButton::clicked, this,
-            [this] { guarded([this] { PopupMenu1Popup(); }); });
 }
 
 void Tprogramform::buildFooter() {

@@ -1,5 +1,6 @@
 #include "assessment/compositionchart.h"
 
+#include "assessment/windowcolor.h"
 #include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -8,7 +9,6 @@
 namespace talviren {
 namespace {
 
-const QColor kPanelColor(77, 77, 57);
 const QColor kMarkBackground(255, 255, 183);
 
 struct Compartment {
@@ -25,7 +25,7 @@ const Compartment kCompartments[] = {
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = kPanelColor;
+    s.panelColor = kWindowColor;
     s.bevelOuter = BevelStyle::None;
     s.bevelWidth = 0;
     s.gradient.visible = false;
@@ -33,7 +33,7 @@ ChartSettings compositionChartSettings(const QString& title) {
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
-    s.title.bandColor = kPanelColor;
+    s.title.bandColor = kWindowColor;
     s.title.adjustFrame = false;
     s.title.frameVisible = false;
     s.view3D = true;

@@ -1,5 +1,6 @@
 #include "widgets/flatmaskedit.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/beep.h"
 #include "widgets/displayonly.h"
 #include "widgets/failure.h"
@@ -90,11 +91,7 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 } // namespace
 
 FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), value_(emptyValue()) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(accessibleFactory);
 
     flat::applyLook(this, fieldColor_);
     setAcceptDrops(false);

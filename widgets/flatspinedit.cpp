@@ -1,5 +1,6 @@
 #include "widgets/flatspinedit.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
@@ -181,11 +182,7 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 } // namespace
 
 FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(accessibleFactory);
 
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);

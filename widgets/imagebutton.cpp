@@ -1,5 +1,7 @@
 #include "widgets/imagebutton.h"
 
+#include "widgets/accessiblefactory.h"
+
 #include <QAccessibleWidget>
 
 namespace talviren {
@@ -40,11 +42,7 @@ ImageButton::ImageButton(const QString& source, QWidget* parent) : Picture(sourc
 }
 
 void ImageButton::setUp() {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(imageButtonAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(imageButtonAccessibleFactory);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
