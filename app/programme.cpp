@@ -94,7 +94,7 @@ Tprogramform::Tprogramform(Context context, QWidget* parent)
     // Pictures and labels first: they lie beneath every field and chart.
     buildHeaderAndButtons();
     buildFooter();
-    sheet_ = std::make_unique<PatientSheet>(this);
+    sheet_ = std::make_unique<PatientSheet>(this, context_.regional);
     buildCharts();
 
     // Chart1 holds the initial focus without joining the sheet's tab cycle: Tab from it
@@ -228,7 +228,7 @@ void Tprogramform::contextMenuEvent(QContextMenuEvent* event) {
 
 void Tprogramform::Image10Click() {
     const PatientSheet& s = *sheet_;
-    if (s.EditNAISSANCE->value() == PatientSheet::kEmptyDate)
+    if (s.EditNAISSANCE->value() == s.EditNAISSANCE->emptyValue())
         return;
     const int currentYear = context_.today().year();
     const QString birth = s.EditNAISSANCE->value();

@@ -22,10 +22,8 @@
 namespace talviren {
 namespace {
 
-constexpr QChar kSeparator = u'/';
 constexpr QChar kBlank = u' ';
 constexpr QChar kShownBlank = u'_';
-constexpr int kFirstYearPlace = 6;
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -103,8 +101,11 @@ FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), value_(emptyVal
 
 FlatMaskEdit::~FlatMaskEdit() = default;
 
-QString FlatMaskEdit::emptyValue() {
-    return QStringLiteral("  /  /    ");
+void FlatMaskEdit::setDateLayout(const DateLayout& layout) {
+    if (layout == layout_)
+        return;
+    layout_ = layout;
+    setValue(emptyValue());
 }
 
 QString FlatMaskEdit::failureMessage() {
@@ -112,25 +113,21 @@ QString FlatMaskEdit::failureMessage() {
         "Valeur d'entr\u00e9e incorrecte. Utiliser Echap pour abandonner les modifications");
 }
 
-bool FlatMaskEdit::isDigitPlace(int index) {
-    return index >= 0 && index < kLength && index != 2 && index != 5;
-}
-
-int FlatMaskEdit::nextPlace(int index) {
+int FlatMaskEdit::nextPlace(int index) const {
     for (int i = qMax(index, 0); i < kLength; ++i)
         if (isDigitPlace(i))
             return i;
     return kLength;
 }
 
-int FlatMaskEdit::previousPlace(int index) {
+int FlatMaskEdit::previousPlace(int index) const {
     for (int i = qMin(index, kLength) - 1; i >= 0; --i)
         if (isDigitPlace(i))
             return i;
     return -1;
 }
 
-QString FlatMaskEdit::normalized(const QString& text) {
+QString FlatMaskEdit::normalized(const QString& text) const {
     QString value = emptyValue();
     for (int i = 0; i < kLength && i < text.size(); ++i)
         if (isDigitPlace(i) && isAsciiDigit(text.at(i)))
@@ -138,7 +135,7 @@ QString FlatMaskEdit::normalized(const QString& text) {
     return value;
 }
 
-QString FlatMaskEdit::shown(const QString& value) {
+QString FlatMaskEdit::shown(const QString& value) const {
     QString text = value;
     for (int i = 0; i < kLength; ++i)
         if (isDigitPlace(i) && text.at(i) == kBlank)
@@ -232,7 +229,7 @@ void FlatMaskEdit::onTextChanged(const QString& text) {
 void FlatMaskEdit::typeCharacter(QChar c) {
     if (isAsciiDigit(c))
         typeDigit(c);
-    else if (c == kSeparator)
+    else if (c == layout_.separator)
         typeSeparator();
     else
         beep();
@@ -252,11 +249,9 @@ void FlatMaskEdit::typeDigit(QChar digit) {
 }
 
 void FlatMaskEdit::typeSeparator() {
-    const int place = currentPlace();
-    if (place <= 2)
-        selectPlace(3);
-    else if (place <= 5)
-        selectPlace(kFirstYearPlace);
+    const int next = layout_.nextPartStart(currentPlace());
+    if (next >= 0)
+        selectPlace(next);
     else
         beep();
 }
@@ -300,23 +295,24 @@ void FlatMaskEdit::pasteFromClipboard() {
     const int from = currentPlace();
     QString value = hasRange() ? blanked(from, selectionEnd()) : value_;
     // The pasted characters fill the places from the current one as if typed, except that
-    // a "/" met at a separator is that separator, and that blanks (and the "_" a copied
-    // field holds) blank a place. Anything else refuses the whole paste.
+    // the separator met at a separator place is that separator, and that blanks (and the "_" a
+    // copied field holds) blank a place. Anything else refuses the whole paste.
     int index = from;
     for (QChar c : pasted) {
         if (index >= kLength)
             break;
         if (!isDigitPlace(index)) {
             ++index;
-            if (c == kSeparator)
+            if (c == layout_.separator)
                 continue;
         }
-        if (c == kSeparator) {
-            if (index > 5) {
+        if (c == layout_.separator) {
+            const int next = layout_.nextPartStart(index);
+            if (next < 0) {
                 beep();
                 return;
             }
-            index = index <= 2 ? 3 : kFirstYearPlace;
+            index = next;
             continue;
         }
         if (isAsciiDigit(c)) {
@@ -359,17 +355,17 @@ void FlatMaskEdit::abandonChanges() {
 }
 
 bool FlatMaskEdit::yearComplete() const {
-    for (int i = kFirstYearPlace; i < kLength; ++i)
+    for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
         if (!isAsciiDigit(value_.at(i)))
             return false;
     return true;
 }
 
 int FlatMaskEdit::firstUnfilledYearPlace() const {
-    for (int i = kFirstYearPlace; i < kLength; ++i)
+    for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
         if (!isAsciiDigit(value_.at(i)))
             return i;
-    return kFirstYearPlace;
+    return layout_.yearStart();
 }
 
 void FlatMaskEdit::check() {

@@ -1,18 +1,21 @@
 #pragma once
-// The flat masked date field: ten places "dd/mm/yyyy", digits in places 0, 1, 3, 4, 6, 7,
-// 8, 9 and fixed "/" separators in places 2 and 5.
+// The flat masked date field: ten places, the day, month and year in the order of its date
+// layout (datelayout.h; "dd/mm/yyyy" by default), with two fixed separators between them.
 //
 // The field keeps its own ten-character value (blanks in unfilled digit places, so an empty
-// field is "  /  /    ") and shows it with "_" in the unfilled places. The current place is
-// a one-character selection that a typed digit overwrites; "/" jumps from the day to the
-// month and from the month to the year; anything else is refused with a beep. A field the
-// user has changed since the program last set it checks, when the focus leaves it for
-// another control of the same window or Enter is pressed, that its four year places hold
-// digits; on failure it beeps, takes the focus back with the first unfilled year place
-// selected and presents the failure. Escape gives back the text the field had when it last
-// received the focus. Read-only, it is display-only like a display-only FlatEdit.
+// field is "  /  /    " by default) and shows it with "_" in the unfilled places. The
+// current place is a one-character selection that a typed digit overwrites; the separator
+// jumps to the next part (from the first to the second, from the second to the third);
+// anything else is refused with a beep. A field the user has changed since the program last
+// set it checks, when the focus leaves it for another control of the same window or Enter
+// is pressed, that its four year places hold digits; on failure it beeps, takes the focus
+// back with the first unfilled year place selected and presents the failure. Escape gives
+// back the text the field had when it last received the focus. Read-only, it is
+// display-only like a display-only FlatEdit.
 //
 // Screen readers see value() (blanks, not "_") through the field's accessible interface.
+
+#include "widgets/datelayout.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -27,12 +30,15 @@ public:
     explicit FlatMaskEdit(QWidget* parent = nullptr);
     ~FlatMaskEdit() override;
 
-    static constexpr int kLength = 10;
-    // The value of an empty field: "  /  /    ".
-    static QString emptyValue();
+    static constexpr int kLength = DateLayout::kLength;
+    // The order of the parts and the separator. Setting another layout empties the field.
+    void setDateLayout(const DateLayout& layout);
+    const DateLayout& dateLayout() const { return layout_; }
+    // The value of an empty field: "  /  /    " in the default layout.
+    QString emptyValue() const { return layout_.emptyValue(); }
     // The message of a failed check (the error box adds the full stop).
     static QString failureMessage();
-    static bool isDigitPlace(int index);
+    bool isDigitPlace(int index) const { return layout_.isDigitPlace(index); }
 
     // Always ten characters, blanks in unfilled digit places.
     QString value() const { return value_; }
@@ -77,10 +83,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    static QString normalized(const QString& text);
-    static QString shown(const QString& value);
-    static int nextPlace(int index);
-    static int previousPlace(int index);
+    QString normalized(const QString& text) const;
+    QString shown(const QString& value) const;
+    int nextPlace(int index) const;
+    int previousPlace(int index) const;
 
     void display(int selectFrom, int selectLength);
     void selectPlace(int index);
@@ -106,6 +112,7 @@ private:
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 
+    DateLayout layout_;
     QString value_;
     QString valueOnEntry_;
     QString undoValue_;

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
+#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -447,6 +448,111 @@ private Q_SLOTS:
         const RegionalSettings us =
             regionalSettingsOf(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, std::string("."));
+    }
+
+    // The regional settings decide the date fields' order and separator, so the field and
+    // the birth-date reader always agree, and the results' decimal separator.
+    void regionalSettings_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("startDate"); // 3 May 1963 as shown
+        QTest::addColumn<QString>("examDate");  // 15 June 2025
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("typed"); // 31 December 1980, eight digits
+        QTest::addColumn<QString>("typedDate");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("fr_FR") << "fr_FR"
+                               << "03/05/1963"
+                               << "15/06/2025"
+                               << "  /  /    "
+                               << "31121980"
+                               << "31/12/1980"
+                               << ",";
+        QTest::newRow("fr_CH") << "fr_CH"
+                               << "03.05.1963"
+                               << "15.06.2025"
+                               << "  .  .    "
+                               << "31121980"
+                               << "31.12.1980"
+                               << ",";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "1963-05-03"
+                               << "2025-06-15"
+                               << "    -  -  "
+                               << "19801231"
+                               << "1980-12-31"
+                               << ",";
+        QTest::newRow("fr_BE") << "fr_BE"
+                               << "03/05/1963"
+                               << "15/06/2025"
+                               << "  /  /    "
+                               << "31121980"
+                               << "31/12/1980"
+                               << ",";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "03.05.1963"
+                               << "15.06.2025"
+                               << "  .  .    "
+                               << "31121980"
+                               << "31.12.1980"
+                               << ",";
+        QTest::newRow("en_US") << "en_US"
+                               << "05/03/1963"
+                               << "06/15/2025"
+                               << "  /  /    "
+                               << "12311980"
+                               << "12/31/1980"
+                               << ".";
+        // A separator that cannot stand in a place of its own (a right-to-left mark) is "/"
+        // for the fields and the reader alike.
+        QTest::newRow("ar_EG") << "ar_EG"
+                               << "03/05/1963"
+                               << "15/06/2025"
+                               << "  /  /    "
+                               << "31121980"
+                               << "31/12/1980"
+                               << "\u066b";
+    }
+    void regionalSettings() {
+        QFETCH(QString, locale);
+        QFETCH(QString, startDate);
+        QFETCH(QString, examDate);
+        QFETCH(QString, empty);
+        QFETCH(QString, typed);
+        QFETCH(QString, typedDate);
+        QFETCH(QString, decimal);
+        window.reset();
+        RecordedFailures failures;
+        today = QDate(2025, 6, 15);
+        window = std::make_unique<Tprogramform>(
+            Tprogramform::Context{[this] { return today; }, regionalSettingsOf(QLocale(locale))});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+
+        // The worked example opens, with no box.
+        QCOMPARE(sheet().EditNAISSANCE->value(), startDate);
+        QCOMPARE(sheet().EditEXAMEN->value(), examDate);
+        QStringList expected = examples::texts(examples::kWorkedExamples[0].results);
+        expected.replaceInStrings(QStringLiteral(","), decimal);
+        QCOMPARE(resultTexts(*window), expected);
+        QCOMPARE(window->Series1->markText(0),
+                 QStringLiteral("21") + decimal + QStringLiteral("07 %"));
+
+        // "Nouveau", then the date typed as a user would, and "Calculer".
+        window->Image5Click();
+        QCOMPARE(sheet().EditNAISSANCE->value(), empty);
+        sheet().EditNAISSANCE->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().EditNAISSANCE, typed);
+        QCOMPARE(sheet().EditNAISSANCE->value(), typedDate);
+        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
+        QTest::mouseClick(window->Image10, Qt::LeftButton, {}, QPoint(24, 24));
+        QTest::qWait(50);
+        QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
+        // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
+        const double water = WatsonWater(kMale, 50, 150, 45);
+        QCOMPARE(sheet().EDITWATSON1->text(),
+                 QString::fromStdString(NumberText(water, decimal.toStdString())));
+        QVERIFY(sheet().EDITWATSON1->text().contains(decimal));
     }
 
     void accessibleNames() {

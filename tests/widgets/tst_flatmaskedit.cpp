@@ -21,6 +21,8 @@
 
 using talviren::FlatMaskEdit;
 
+Q_DECLARE_METATYPE(talviren::DateLayout)
+
 namespace {
 
 const QString kEmpty = QStringLiteral("  /  /    ");
@@ -96,6 +98,8 @@ private Q_SLOTS:
 
     void typing_data();
     void typing();
+    void regionalLayouts_data();
+    void regionalLayouts();
     void typedDigitMovesTheSelection();
     void refusedKeysBeepAndChangeNothing_data();
     void refusedKeysBeepAndChangeNothing();
@@ -161,7 +165,7 @@ void TestFlatMaskEdit::cleanup() {
 void TestFlatMaskEdit::emptyField() {
     FlatMaskEdit edit;
     QCOMPARE(edit.value(), kEmpty);
-    QCOMPARE(FlatMaskEdit::emptyValue(), kEmpty);
+    QCOMPARE(FlatMaskEdit().emptyValue(), kEmpty);
     QCOMPARE(edit.displayText(), QStringLiteral("__/__/____"));
     QVERIFY(!edit.isUserModified());
     QVERIFY(edit.inputMask().isEmpty());
@@ -251,6 +255,62 @@ void TestFlatMaskEdit::typing() {
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
     QCOMPARE(beeps_->count(), beeps);
     QVERIFY(sheet.date->isUserModified());
+}
+
+// Other orders and separators: the same rules in the layout's places.
+void TestFlatMaskEdit::regionalLayouts_data() {
+    using talviren::DateLayout;
+    QTest::addColumn<DateLayout>("layout");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<int>("failedPlace"); // -1: the check on leaving passes
+    const DateLayout swiss(DateLayout::Order::DayMonthYear, u'.');
+    const DateLayout canadian(DateLayout::Order::YearMonthDay, u'-');
+    const DateLayout american(DateLayout::Order::MonthDayYear, u'/');
+    QTest::newRow("dd.mm.yyyy digits") << swiss << "31121980"
+                                       << "31.12.1980" << 0 << -1;
+    QTest::newRow("dd.mm.yyyy separator jumps") << swiss << "3.1.80"
+                                                << "3 .1 .80  " << 0 << 8;
+    QTest::newRow("dd.mm.yyyy slash beeps") << swiss << "3/"
+                                            << "3 .  .    " << 1 << 6;
+    QTest::newRow("yyyy-mm-dd digits") << canadian << "19801231"
+                                       << "1980-12-31" << 0 << -1;
+    QTest::newRow("yyyy-mm-dd separator jumps") << canadian << "19-1-3"
+                                                << "19  -1 -3 " << 0 << 2;
+    QTest::newRow("yyyy-mm-dd separator in the day beeps") << canadian << "1980123-"
+                                                           << "1980-12-3 " << 1 << -1;
+    QTest::newRow("mm/dd/yyyy digits") << american << "12311980"
+                                       << "12/31/1980" << 0 << -1;
+}
+
+void TestFlatMaskEdit::regionalLayouts() {
+    QFETCH(talviren::DateLayout, layout);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    QFETCH(int, beeps);
+    QFETCH(int, failedPlace);
+    Sheet sheet;
+    sheet.date->setDateLayout(layout);
+    QCOMPARE(sheet.date->value(), layout.emptyValue());
+    QVERIFY(sheet.show());
+    sheet.tabIntoDate();
+    typeText(sheet.date, typed);
+    QCOMPARE(sheet.date->value(), value);
+    QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
+    QCOMPARE(beeps_->count(), beeps);
+
+    // Leaving checks the four year places wherever they are.
+    QTest::keyClick(sheet.date, Qt::Key_Tab);
+    QTest::qWait(20);
+    if (failedPlace < 0) {
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
+    } else {
+        QCOMPARE(messages_.size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.date));
+        QCOMPARE(sheet.date->currentPlace(), failedPlace);
+    }
 }
 
 void TestFlatMaskEdit::typedDigitMovesTheSelection() {
