@@ -115,6 +115,7 @@ void FlatEdit::setUpperCase(bool on) {
 void FlatEdit::setDisplayOnly(bool on) {
     displayOnly_ = on;
     setReadOnly(on);
+    setAcceptDrops(!on);
     setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
     setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
@@ -147,7 +148,23 @@ void FlatEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+QVariant FlatEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && displayOnly_)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FlatEdit::paste() {
+    if (!displayOnly_)
+        QLineEdit::paste();
+}
+
 void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (displayOnly_) {
+        // A read-only QLineEdit still inserts input-method text.
+        event->ignore();
+        return;
+    }
     if (upperCase_ && !event->commitString().isEmpty()) {
         QInputMethodEvent capital(event->preeditString(), event->attributes());
         capital.setCommitString(toCapitals(event->commitString()), event->replacementStart(),

@@ -6,7 +6,9 @@
 // A FlatEdit can show its letters in capitals (typed, pasted or set by the program alike)
 // and can be display-only: read-only, reached by Tab but never by a click, where a left
 // press or double click starts the no-accept drag of displayonly.h instead of placing a
-// caret. A right click opens Qt's own edit menu of the field and goes no further.
+// caret. A display-only field takes no text of any kind: no keys, no input-method text
+// (composed letters of dead keys), no paste, no drop. A right click opens Qt's own edit menu of the
+// field and goes no further.
 
 #include <QColor>
 #include <QLineEdit>
@@ -51,6 +53,12 @@ public:
 
     // One letter for one: the capital of every letter that has a single-letter capital.
     static QString toCapitals(const QString& text);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public Q_SLOTS:
+    // QLineEdit's paste, refused while display-only (a read-only QLineEdit pastes when told).
+    void paste();
 
 Q_SIGNALS:
     // A display-only click is about to start its drag.

@@ -470,10 +470,23 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+QVariant FlatMaskEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FlatMaskEdit::paste() {
+    if (!isReadOnly())
+        pasteFromClipboard();
+}
+
 void FlatMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
-    event->accept();
-    if (isReadOnly())
+    if (isReadOnly()) {
+        event->ignore();
         return;
+    }
+    event->accept();
     for (QChar c : event->commitString())
         typeCharacter(c);
 }

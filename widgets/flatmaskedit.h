@@ -64,6 +64,12 @@ public:
     // The place that is current: the start of the selection, or the caret.
     int currentPlace() const;
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public Q_SLOTS:
+    // Pastes through the mask; refused while read-only.
+    void paste();
+
 Q_SIGNALS:
     // The value changed (by the user or the program).
     void valueChanged(const QString& value);

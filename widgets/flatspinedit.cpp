@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -80,6 +81,7 @@ namespace {
 
 // The text of the field: shown only, never focused; a left click starts the drag.
 class SpinText : public QLineEdit {
+    Q_OBJECT
 public:
     explicit SpinText(FlatSpinEditInteger* owner) : QLineEdit(owner), owner_(owner) {
         setReadOnly(true);
@@ -88,7 +90,19 @@ public:
         setAcceptDrops(false);
     }
 
+    // Takes no input-method text (composed letters of dead keys): nothing is typed here.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+
+public Q_SLOTS:
+    // QLineEdit's paste, refused: a read-only QLineEdit pastes when told.
+    void paste() {}
+
 protected:
+    void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
     void mousePressEvent(QMouseEvent* event) override {
         if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT owner_->dragStarted(); }))
             return;
@@ -316,3 +330,5 @@ void FlatSpinEditInteger::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 } // namespace talviren
+
+#include "flatspinedit.moc"

@@ -18,9 +18,12 @@
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -553,6 +556,61 @@ private Q_SLOTS:
         QCOMPARE(sheet().EDITWATSON1->text(),
                  QString::fromStdString(NumberText(water, decimal.toStdString())));
         QVERIFY(sheet().EDITWATSON1->text().contains(decimal));
+    }
+
+    // The display-only fields take no text of any kind: composed letters of dead keys
+    // (input-method text), a paste, a drop. What they show is what gets printed.
+    void displayOnlyFieldsTakeNoText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("way");
+        const QStringList fields{"EDITHUME1",   "EDITHUME2",   "EDITHUME3", "EDITWATSON1",
+                                 "EDITWATSON2", "EDITWATSON3", "EditEXAMEN"};
+        for (const QString& field : fields)
+            for (const char* way : {"input method", "paste slot", "paste key", "drop"})
+                QTest::addRow("%s, %s", qPrintable(field), way) << field << QString(way);
+        for (const char* field : {"EDITTAILLE", "EDITPOIDS"})
+            for (const char* way : {"input method", "paste slot", "drop"})
+                QTest::addRow("%s text, %s", field, way) << QString(field) << QString(way);
+    }
+    void displayOnlyFieldsTakeNoText() {
+        QFETCH(QString, field);
+        QFETCH(QString, way);
+        QWidget* widget = window->findChild<QWidget*>(field);
+        QVERIFY(widget);
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (auto* spin = qobject_cast<FlatSpinEditInteger*>(widget))
+            edit = spin->textPart();
+        QVERIFY(edit);
+        const QString before = edit->text();
+        QVERIFY(!before.isEmpty());
+        QApplication::setActiveWindow(window.get());
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("12"));
+
+        if (way == QLatin1String("input method")) {
+            // "^" then "e" on a French layout: a pre-edit, then the composed letter.
+            QCOMPARE(edit->inputMethodQuery(Qt::ImEnabled), QVariant(false));
+            QInputMethodEvent preedit(QStringLiteral("^"), {});
+            QApplication::sendEvent(edit, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("\u00ea"));
+            QApplication::sendEvent(edit, &commit);
+        } else if (way == QLatin1String("paste slot")) {
+            QVERIFY(QMetaObject::invokeMethod(edit, "paste"));
+        } else if (way == QLatin1String("paste key")) {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("12"));
+            const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &drop);
+            delete data;
+        }
+        QCOMPARE(edit->text(), before);
     }
 
     void accessibleNames() {
