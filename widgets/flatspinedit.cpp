@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,10 +55,30 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) {
+            // Another button ends a hold; the press itself goes on to the window (its
+            // right click opens the quit question).
+            owner_->pressEnded(this);
             event->ignore();
             return;
         }
         owner_->buttonPressed(this);
+    }
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::WindowBlocked:    // a modal box opened
+        case QEvent::WindowDeactivate: // another window took over
+        case QEvent::UngrabMouse:
+        case QEvent::Hide:
+            owner_->pressEnded(this);
+            break;
+        case QEvent::EnabledChange:
+            if (!isEnabled())
+                owner_->pressEnded(this);
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         // The second click of a double click is one more click.
@@ -289,10 +310,40 @@ void FlatSpinEditInteger::buttonReleased(SpinArrowButton* button, bool underPoin
         step(button->direction());
 }
 
+void FlatSpinEditInteger::pressEnded(SpinArrowButton* button) {
+    if (button != held_)
+        return;
+    repeat_.stop();
+    held_ = nullptr;
+    heldUnderPointer_ = false;
+    button->update();
+}
+
+namespace {
+
+FlatSpinEditInteger::HeldButtons& heldButtonsSource() {
+    static FlatSpinEditInteger::HeldButtons source = [] { return QGuiApplication::mouseButtons(); };
+    return source;
+}
+
+} // namespace
+
+FlatSpinEditInteger::HeldButtons FlatSpinEditInteger::setHeldButtonsSource(HeldButtons source) {
+    HeldButtons previous = std::move(heldButtonsSource());
+    heldButtonsSource() =
+        source ? std::move(source) : HeldButtons([] { return QGuiApplication::mouseButtons(); });
+    return previous;
+}
+
 void FlatSpinEditInteger::repeatStep() {
     repeat_.setInterval(kRepeatInterval);
     if (!held_) {
         repeat_.stop();
+        return;
+    }
+    // A release that never reached the button (taken by another window, say).
+    if (!heldButtonsSource()().testFlag(Qt::LeftButton)) {
+        pressEnded(held_);
         return;
     }
     if (heldUnderPointer_)

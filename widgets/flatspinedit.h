@@ -7,7 +7,10 @@
 // was pressed on; holding a button repeats the step 400 ms after the press and then every
 // 100 ms while it stays pressed under the pointer. Each step reads the text as a whole
 // number (any other text counts as the lower limit), adds or subtracts 1 and clamps the
-// result to the limits.
+// result to the limits. The hold ends, with no step, whenever the press ends otherwise than
+// by a release: another mouse button pressed, a modal box opening, the window deactivated
+// or the grab lost, the button hidden or disabled, or no left button seen held when the
+// repeat timer fires.
 //
 // The text part is display-only: a left click starts the no-accept drag of displayonly.h,
 // a right click anywhere on the field opens the edit menu of a read-only line edit.
@@ -17,6 +20,8 @@
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QLineEdit;
 
@@ -54,6 +59,14 @@ public:
     // The repeat timer of a held button: single interval kRepeatDelay after the press,
     // then kRepeatInterval. Its timeout steps when the held button is under the pointer.
     QTimer* repeatTimer() { return &repeat_; }
+    // True while an arrow button is held.
+    bool isHeld() const { return held_ != nullptr; }
+
+    // Where the repeat learns which mouse buttons are held (QGuiApplication::mouseButtons()
+    // by default); tests give their own. Returns the previous source; an empty function
+    // puts back the default.
+    using HeldButtons = std::function<Qt::MouseButtons()>;
+    static HeldButtons setHeldButtonsSource(HeldButtons source);
 
 public Q_SLOTS:
     // One step as a button gives it: +1 or -1 from value(), clamped to the limits.
@@ -78,6 +91,8 @@ private:
     void buttonPressed(SpinArrowButton* button);
     void buttonMoved(SpinArrowButton* button, bool underPointer);
     void buttonReleased(SpinArrowButton* button, bool underPointer);
+    // The press of button ended otherwise than by its release: no step.
+    void pressEnded(SpinArrowButton* button);
     void repeatStep();
     void layoutParts();
 
