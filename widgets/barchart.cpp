@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace talviren {
 namespace {
@@ -679,10 +680,39 @@ void BarChart::renderScaled(QPainter& painter, const QSizeF& layoutSize, const Q
 // Events
 
 void BarChart::paintEvent(QPaintEvent*) {
-    guarded([&] {
+    // A failure while painting is only recorded here: the error box's nested event loop
+    // would repaint the chart from inside this paint, and fail again.
+    QString failure;
+    {
         QPainter painter(this);
-        render(painter, QRectF(rect()));
-    });
+        try {
+            render(painter, QRectF(rect()));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("Erreur inconnue");
+        }
+    }
+    if (failure.isNull()) {
+        reportedPaintFailure_.clear(); // a later failure is news again
+        return;
+    }
+    // Reported once, after painting; the same failure painting after painting is not
+    // reported again until a paint succeeds.
+    if (failure == reportedPaintFailure_ || failure == pendingPaintFailure_)
+        return;
+    const bool queued = !pendingPaintFailure_.isNull();
+    pendingPaintFailure_ = failure;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &BarChart::reportPaintFailure, Qt::QueuedConnection);
+}
+
+void BarChart::reportPaintFailure() {
+    const QString failure = std::exchange(pendingPaintFailure_, QString());
+    if (failure.isNull())
+        return;
+    reportedPaintFailure_ = failure;
+    presentFailure(failure);
 }
 
 void BarChart::mousePressEvent(QMouseEvent* event) {

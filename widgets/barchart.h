@@ -10,7 +10,9 @@
 // The chart only displays. A button press (any button, single or double click) is
 // reported by mouseDown(); the wheel by mouseWheel() with a handled flag. It has no
 // context menu of its own: a right click goes on to the parent window's context menu.
-// It takes the keyboard focus from Tab or setFocus(), never from a click.
+// It takes the keyboard focus from Tab or setFocus(), never from a click. A failure while
+// painting is reported once, after the paint, through the default failure presenter; the
+// same failure again is not reported until a paint has succeeded.
 
 #include "widgets/barseries.h"
 #include "widgets/chartsettings.h"
@@ -118,9 +120,12 @@ private:
     Layout computeLayout(const QSizeF& size) const;
     BarGeometry localBarGeometry(const Layout& layout, int series, int index) const;
     void onContentChanged();
+    void reportPaintFailure();
 
     ChartSettings settings_;
     std::vector<std::unique_ptr<BarSeries>> series_;
+    QString pendingPaintFailure_;  // recorded by a paint, reported once it is over
+    QString reportedPaintFailure_; // not reported again until a paint succeeds
 };
 
 } // namespace talviren

@@ -3,6 +3,7 @@
 // accessible texts and the mouse hooks.
 
 #include "widgets/barchart.h"
+#include "widgets/failure.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
@@ -265,6 +266,8 @@ private Q_SLOTS:
     void pressHook();
     void rightClickReachesParentContextMenu();
     void clickGivesNoFocusButTabDoes();
+    void paintFailureReportedOnceAfterPainting_data();
+    void paintFailureReportedOnceAfterPainting();
 
 private:
     QLocale previousLocale_;
@@ -1423,6 +1426,55 @@ void TestBarChart::clickGivesNoFocusButTabDoes() {
     // Tab from the field goes round to the chart.
     QTest::keyClick(edit, Qt::Key_Tab);
     QTRY_VERIFY(chart->hasFocus());
+}
+
+// A failure while painting opens no box from inside the paint: it is reported once the
+// paint is over, and the box's own repaints of the chart, failing again, report nothing more.
+void TestBarChart::paintFailureReportedOnceAfterPainting_data() {
+    QTest::addColumn<int>("failures"); // paints that fail before the render works again
+    QTest::newRow("fails once") << 1;
+    QTest::newRow("fails on every paint") << 1000;
+}
+
+void TestBarChart::paintFailureReportedOnceAfterPainting() {
+    QFETCH(int, failures);
+    auto chart = kitChart(14.75, 39.88, 15.38);
+    int left = 0; // the render fails while this is above 0
+    chart->series(0)->setMarkTextFunction([&left](const BarSeries&, int) -> QString {
+        if (left > 0) {
+            --left;
+            throw talviren::Failure(QStringLiteral("Le rendu a \u00e9chou\u00e9"));
+        }
+        return QStringLiteral("m");
+    });
+    QStringList reported;
+    bool reportedWhilePainting = false;
+    const talviren::FailurePresenter previous =
+        talviren::setFailurePresenter([&](const QString& message) {
+            reported << message;
+            reportedWhilePainting = reportedWhilePainting || chart->paintingActive();
+            chart->repaint(); // as the error box's nested loop does
+        });
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    left = failures;
+    chart->repaint();
+    QVERIFY(reported.isEmpty()); // not from inside the paint
+    QTest::qWait(50);
+    chart->repaint();
+    QTest::qWait(50);
+    talviren::setFailurePresenter(previous);
+    QCOMPARE(reported, QStringList{QStringLiteral("Le rendu a \u00e9chou\u00e9")});
+    QVERIFY(!reportedWhilePainting);
+
+    // Once a paint has succeeded, a new failure is reported again.
+    if (failures == 1) {
+        left = 1;
+        talviren::setFailurePresenter([&](const QString& message) { reported << message; });
+        chart->repaint();
+        QTRY_COMPARE(reported.size(), 2);
+        talviren::setFailurePresenter(previous);
+    }
 }
 
 QTEST_MAIN(TestBarChart)
