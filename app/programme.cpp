@@ -23,6 +23,7 @@
 #include "widgets/imagebutton.h"
 #include "widgets/label.h"
 #include "widgets/linklabel.h"
+#include "widgets/nativewindowwatch.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -108,6 +109,10 @@ Tprogramform::Tprogramform(Context context, QWidget* parent)
 
     // The wheel goes to the control that holds the keyboard focus, wherever the pointer is.
     qApp->installEventFilter(this);
+
+    // A window destroyed by another program leaves nothing to end the program with.
+    connect(new NativeWindowWatch(this), &NativeWindowWatch::destroyedFromOutside, this,
+            &Tprogramform::quitConfirmed);
 
     FormCreate();
 }

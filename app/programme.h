@@ -90,7 +90,8 @@ public:
     const talviren::RegionalSettings& regionalSettings() const { return context_.regional; }
 
 Q_SIGNALS:
-    // The quit question was answered "&Oui": the event loop is to stop.
+    // The program is to end: the quit question was answered "&Oui", or the window's native
+    // window was destroyed from outside (the event loop is to stop, as after a close).
     void quitConfirmed();
 
 protected:
