@@ -302,10 +302,7 @@ void FlatSpinEditInteger::buttonMoved(SpinArrowButton* button, bool underPointer
 void FlatSpinEditInteger::buttonReleased(SpinArrowButton* button, bool underPointer) {
     if (button != held_)
         return;
-    repeat_.stop();
-    held_ = nullptr;
-    heldUnderPointer_ = false;
-    button->update();
+    pressEnded(button);
     if (underPointer)
         step(button->direction());
 }

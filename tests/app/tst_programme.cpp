@@ -463,57 +463,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // 31 December 1980, eight digits
         QTest::addColumn<QString>("typedDate");
         QTest::addColumn<QString>("decimal");
-        QTest::newRow("fr_FR") << "fr_FR"
-                               << "03/05/1963"
-                               << "15/06/2025"
-                               << "  /  /    "
-                               << "31121980"
-                               << "31/12/1980"
-                               << ",";
-        QTest::newRow("fr_CH") << "fr_CH"
-                               << "03.05.1963"
-                               << "15.06.2025"
-                               << "  .  .    "
-                               << "31121980"
-                               << "31.12.1980"
-                               << ",";
-        QTest::newRow("fr_CA") << "fr_CA"
-                               << "1963-05-03"
-                               << "2025-06-15"
-                               << "    -  -  "
-                               << "19801231"
-                               << "1980-12-31"
-                               << ",";
-        QTest::newRow("fr_BE") << "fr_BE"
-                               << "03/05/1963"
-                               << "15/06/2025"
-                               << "  /  /    "
-                               << "31121980"
-                               << "31/12/1980"
-                               << ",";
-        QTest::newRow("de_DE") << "de_DE"
-                               << "03.05.1963"
-                               << "15.06.2025"
-                               << "  .  .    "
-                               << "31121980"
-                               << "31.12.1980"
-                               << ",";
-        QTest::newRow("en_US") << "en_US"
-                               << "05/03/1963"
-                               << "06/15/2025"
-                               << "  /  /    "
-                               << "12311980"
-                               << "12/31/1980"
-                               << ".";
-        // A separator that cannot stand in a place of its own (a right-to-left mark) is "/"
-        // for the fields and the reader alike.
-        QTest::newRow("ar_EG") << "ar_EG"
-                               << "03/05/1963"
-                               << "15/06/2025"
-                               << "  /  /    "
-                               << "31121980"
-                               << "31/12/1980"
-                               << "\u066b";
+        struct Row {
+            const char* locale;
+            const char* startDate;
+            const char* examDate;
+            const char* empty;
+            const char* typed;
+            const char* typedDate;
+            const char* decimal;
+        };
+        // ar_EG: a separator that cannot stand in a place of its own (a right-to-left
+        // mark) is "/" for the fields and the reader alike.
+        const Row rows[] = {
+            {"fr_FR", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", ","},
+            {"fr_CH", "03.05.1963", "15.06.2025", "  .  .    ", "31121980", "31.12.1980", ","},
+            {"fr_CA", "1963-05-03", "2025-06-15", "    -  -  ", "19801231", "1980-12-31", ","},
+            {"fr_BE", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", ","},
+            {"de_DE", "03.05.1963", "15.06.2025", "  .  .    ", "31121980", "31.12.1980", ","},
+            {"en_US", "05/03/1963", "06/15/2025", "  /  /    ", "12311980", "12/31/1980", "."},
+            {"ar_EG", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", "\u066b"},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.locale) << r.locale << r.startDate << r.examDate << r.empty << r.typed
+                                    << r.typedDate << r.decimal;
     }
     void regionalSettings() {
         QFETCH(QString, locale);
