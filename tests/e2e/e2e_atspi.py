@@ -15,8 +15,9 @@ reader sees of the main window:
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
   6. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
-  7. the program started again and its main window's X window destroyed by another
-     client (xdotool windowclose, not a close request): the program ends, status 0.
+  7. the program started again under Swiss-French settings (day.month.year): the worked
+     example with its dates in that form; then its main window's X window destroyed by
+     another client (xdotool windowclose, not a close request): the program ends, status 0.
 
 Screenshots of the window are written to the output folder (--out). Every process the
 test starts is ended at the end, whether the checks pass or not.
@@ -306,13 +307,13 @@ class Run:
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
             say(f"note: no screenshot {name}: {e}")
 
-    def start_program(self, log_name="talviren.log"):
+    def start_program(self, log_name="talviren.log", region="fr_FR"):
         env = self.session.program_environment(
             QT_QPA_PLATFORM="xcb",
             QT_ACCESSIBILITY="1",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL="fr_FR.UTF-8",
-            LANG="fr_FR.UTF-8",
+            LC_ALL=f"{region}.UTF-8",
+            LANG=f"{region}.UTF-8",
             LANGUAGE="fr_FR:fr",
         )
         # Qt 6.4 never turns its bridge on when given the accessibility bus's address
@@ -596,11 +597,21 @@ class Run:
             status = None
         c.equal(status, 0, "the program's exit status after Enter on the quit question")
 
-    def check_destroyed_from_outside(self):
-        """A main window whose X window another client destroys ends the program, as a
-        close request would; nothing would be left to reach or end it otherwise."""
+    def check_other_region_then_destroyed(self):
+        """Under Swiss-French settings the program opens on the worked example with its
+        dates in the regional form. Then a main window whose X window another client
+        destroys ends the program, as a close request would; nothing would be left to reach
+        or end it otherwise."""
         c = self.checks
-        self.start_program("talviren-destroyed.log")
+        dates = [datetime.date.today().strftime("%d.%m.%Y")]
+        self.start_program("talviren-fr_CH.log", region="fr_CH")
+        self.connect_reader()  # the six results, so no error box stopped the start
+        dates.append(datetime.date.today().strftime("%d.%m.%Y"))
+        texts = self.window.texts()
+        c.equal(texts["Date de naissance"], "03.05.1963", "the birth date under fr_CH")
+        c.check(texts[EXAM_DATE] in dates, f"the examination date under fr_CH {dates[0]!r}",
+                f"got {texts[EXAM_DATE]!r}")
+        c.equal(texts["Eau corporelle totale (Hume)"], "39,875636", "Hume water under fr_CH")
         try:
             found = self.xtool("xdotool", "search", "--sync", "--onlyvisible", "--pid",
                                str(self.program.pid), "--name", "^TALVIREN Version 1.0$")
@@ -642,7 +653,7 @@ class Run:
         self.check_typed_birth_date()
         self.screenshot("e2e_typed_and_calculated")
         self.check_quit()
-        self.check_destroyed_from_outside()
+        self.check_other_region_then_destroyed()
 
 
 def _walk(node):
