@@ -100,6 +100,8 @@ private Q_SLOTS:
     void typing();
     void regionalLayouts_data();
     void regionalLayouts();
+    void usableSeparator_data();
+    void usableSeparator();
     void typedDigitMovesTheSelection();
     void refusedKeysBeepAndChangeNothing_data();
     void refusedKeysBeepAndChangeNothing();
@@ -311,6 +313,37 @@ void TestFlatMaskEdit::regionalLayouts() {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.date));
         QCOMPARE(sheet.date->currentPlace(), failedPlace);
     }
+}
+
+// A separator stands in a place of its own only as one printable character other than a
+// blank or a digit; anything else is "/".
+void TestFlatMaskEdit::usableSeparator_data() {
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("usable");
+    QTest::newRow("slash") << "/"
+                           << "/";
+    QTest::newRow("full stop") << "."
+                               << ".";
+    QTest::newRow("hyphen") << "-"
+                            << "-";
+    QTest::newRow("none") << ""
+                          << "/";
+    QTest::newRow("blank") << " "
+                           << "/";
+    QTest::newRow("no-break space") << "\u00a0"
+                                    << "/";
+    QTest::newRow("right-to-left mark") << "\u200f"
+                                        << "/";
+    QTest::newRow("two characters") << ". "
+                                    << "/";
+    QTest::newRow("digit") << "1"
+                           << "/";
+}
+
+void TestFlatMaskEdit::usableSeparator() {
+    QFETCH(QString, separator);
+    QFETCH(QString, usable);
+    QCOMPARE(QString(talviren::DateLayout::usableSeparator(separator)), usable);
 }
 
 void TestFlatMaskEdit::typedDigitMovesTheSelection() {
