@@ -1,17 +1,18 @@
 #include "app/programme.h"
 
 #include "app/credits.h"
-#include "core/birthdate.h"
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
+#include "assessment/windowcolor.h"
+#include "core/birthdate.h"
 #include "core/numbertext.h"
 #include "reference/formules.h"
 #include "reference/propos.h"
 #include "report/impression.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
-#include "widgets/clickinjector.h"
 #include "widgets/centre.h"
+#include "widgets/clickinjector.h"
 #include "widgets/confirmation.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
@@ -23,6 +24,7 @@
 #include "widgets/imagebutton.h"
 #include "widgets/label.h"
 #include "widgets/linklabel.h"
+#include "widgets/nativewindowwatch.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -37,12 +39,12 @@ using namespace talviren;
 
 namespace {
 
-const QColor kWindowColor(77, 77, 57);
 const QColor kBandColor(177, 202, 147);
 const QColor kFooterColor(255, 255, 232);
 const QColor kLinkHoverColor(255, 255, 128);
 
 struct ButtonPlace {
+    talviren::ImageButton* Tprogramform::*button;
     const char* picture;
     int pictureLeft;
     const char* file;
@@ -50,16 +52,27 @@ struct ButtonPlace {
     int captionLeft;
     int captionWidth;
     const char* captionText;
+    void (Tprogramform::*handler)();
 };
 
-// The button row: pictures 48 x 48 at top 120, captions 18 high at top 168.
+// The button row: pictures square at one top, their captions below them.
+constexpr int kButtonTop = 120;
+constexpr int kButtonSize = 48;
+constexpr int kButtonCaptionTop = kButtonTop + kButtonSize;
+constexpr int kButtonCaptionHeight = 18;
 constexpr ButtonPlace kButtons[] = {
-    {"Image5", 403, "button-new.svg", "Label30", 401, 57, "Nouveau"},
-    {"Image10", 459, "button-calculate.svg", "Label29", 457, 57, "Calculer"},
-    {"Image11", 515, "button-print.svg", "Label12", 513, 55, "Imprimer"},
-    {"Image2", 571, "button-formulas.svg", "Label27", 569, 55, "Formules"},
-    {"Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos"},
-    {"Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter"},
+    {&Tprogramform::Image5, "Image5", 403, "button-new.svg", "Label30", 401, 57, "Nouveau",
+     &Tprogramform::Image5Click},
+    {&Tprogramform::Image10, "Image10", 459, "button-calculate.svg", "Label29", 457, 57, "Calculer",
+     &Tprogramform::Image10Click},
+    {&Tprogramform::Image11, "Image11", 515, "button-print.svg", "Label12", 513, 55, "Imprimer",
+     &Tprogramform::Image11Click},
+    {&Tprogramform::Image2, "Image2", 571, "button-formulas.svg", "Label27", 569, 55, "Formules",
+     &Tprogramform::Image2Click},
+    {&Tprogramform::Image7, "Image7", 627, "button-about.svg", "Label25", 625, 55, "A propos",
+     &Tprogramform::Image7Click},
+    {&Tprogramform::Image8, "Image8", 683, "button-quit.svg", "Label26", 681, 55, "Quitter",
+     &Tprogramform::PopupMenu1Popup},
 };
 
 QString pictureFile(const char* file) {
@@ -68,10 +81,8 @@ QString pictureFile(const char* file) {
 
 } // namespace
 
-Tprogramform::Tprogramform(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      today_([] { return QDate::currentDate(); }),
-      regional_(regionalSettingsOf(QLocale::system())) {
+Tprogramform::Tprogramform(Context context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)) {
     setObjectName(QStringLiteral("programform"));
     setWindowTitle(credits::kApplicationTitle);
     setFixedSize(769, 566);
@@ -85,7 +96,7 @@ Tprogramform::Tprogramform(QWidget* parent)
     // Pictures and labels first: they lie beneath every field and chart.
     buildHeaderAndButtons();
     buildFooter();
-    sheet_ = std::make_unique<PatientSheet>(this);
+    sheet_ = std::make_unique<PatientSheet>(this, context_.regional);
     buildCharts();
 
     // Chart1 holds the initial focus without joining the sheet's tab cycle: Tab from it
@@ -99,6 +110,10 @@ Tprogramform::Tprogramform(QWidget* parent)
 
     // The wheel goes to the control that holds the keyboard focus, wherever the pointer is.
     qApp->installEventFilter(this);
+
+    // A window destroyed by another program leaves nothing to end the program with.
+    connect(new NativeWindowWatch(this), &NativeWindowWatch::destroyedFromOutside, this,
+            &Tprogramform::quitConfirmed);
 
     FormCreate();
 }
@@ -142,26 +157,19 @@ void Tprogramform::buildHeaderAndButtons() {
     Image3->setCenter(true);
     Image3->setGeometry(32, 136, 321, 321);
 
-    ImageButton** pictures[] = {&Image5, &Image10, &Image11, &Image2, &Image7, &Image8};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        const ButtonPlace& b = kButtons[i];
+    for (const ButtonPlace& b : kButtons) {
         makeLabel(this, b.caption, QString::fromUtf8(b.captionText),
-                  QRect(b.captionLeft, 168, b.captionWidth, 18), arialFont(11), Qt::white,
-                  Qt::AlignHCenter | Qt::AlignTop);
+                  QRect(b.captionLeft, kButtonCaptionTop, b.captionWidth, kButtonCaptionHeight),
+                  arialFont(11), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
         auto* button = new ImageButton(this);
         button->setObjectName(QString::fromLatin1(b.picture));
         button->setSource(pictureFile(b.file));
-        button->setGeometry(b.pictureLeft, 120, 48, 48);
+        button->setGeometry(b.pictureLeft, kButtonTop, kButtonSize, kButtonSize);
         button->setAccessibleName(QString::fromUtf8(b.captionText));
-        *pictures[i] = button;
+        this->*b.button = button;
+        connect(button, &ImageButton::clicked, this,
+                [this, handler = b.handler] { guarded([this, handler] { (this->*handler)(); }); });
     }
-    connect(Image5, &ImageButton::clicked, this, [this] { guarded([this] { Image5Click(); }); });
-    connect(Image10, &ImageButton::clicked, this, [this] { guarded([this] { Image10Click(); }); });
-    connect(Image11, &ImageButton::clicked, this, [this] { guarded([this] { Image11Click(); }); });
-    connect(Image2, &ImageButton::clicked, this, [this] { guarded([this] { Image2Click(); }); });
-    connect(Image7, &ImageButton::clicked, this, [this] { guarded([this] { Image7Click(); }); });
-    connect(Image8, &ImageButton::clicked, this,
-            [this] { guarded([this] { PopupMenu1Popup(); }); });
 }
 
 void Tprogramform::buildFooter() {
@@ -205,16 +213,8 @@ void Tprogramform::buildCharts() {
             [this](Qt::MouseButton button) { guarded([&] { Chart2MouseDown(button); }); });
 }
 
-void Tprogramform::setClock(std::function<QDate()> today) {
-    today_ = std::move(today);
-}
-
-void Tprogramform::setRegionalSettings(const RegionalSettings& settings) {
-    regional_ = settings;
-}
-
 void Tprogramform::FormCreate() {
-    sheet_->completeStartValues(today_());
+    sheet_->completeStartValues(context_.today());
 }
 
 void Tprogramform::showEvent(QShowEvent* event) {
@@ -234,12 +234,12 @@ void Tprogramform::contextMenuEvent(QContextMenuEvent* event) {
 
 void Tprogramform::Image10Click() {
     const PatientSheet& s = *sheet_;
-    if (s.EditNAISSANCE->value() == PatientSheet::kEmptyDate)
+    if (s.EditNAISSANCE->value() == s.EditNAISSANCE->emptyValue())
         return;
-    const int currentYear = today_().year();
+    const int currentYear = context_.today().year();
     const QString birth = s.EditNAISSANCE->value();
-    const auto date = ReadDate(birth.toStdString(), regional_.shortDatePattern,
-                               regional_.dateSeparator, currentYear);
+    const auto date = ReadDate(birth.toStdString(), context_.regional.shortDatePattern,
+                               context_.regional.dateSeparator, currentYear);
     if (!date)
         throw Failure(QStringLiteral("'") + birth +
                       QStringLiteral("' n'est pas une date correcte"));
@@ -269,14 +269,14 @@ void Tprogramform::Image10Click() {
     const auto fields = s.resultFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i]->setText(
-            QString::fromStdString(NumberText(values[i], regional_.decimalSeparator)));
+            QString::fromStdString(NumberText(values[i], context_.regional.decimalSeparator)));
         fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
     }
     fillCharts();
 }
 
 void Tprogramform::fillCharts() {
-    const QString separator = QString::fromStdString(regional_.decimalSeparator);
+    const QString separator = QString::fromStdString(context_.regional.decimalSeparator);
     FillCompositionChart(*Series1, HumeResult, separator);
     FillCompositionChart(*BarSeries1, WatsonResult, separator);
 }

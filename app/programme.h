@@ -11,11 +11,13 @@
 // Every handler runs its body through guarded(), so a failure ends it where it happened and
 // shows in the application's default error box.
 
+#include "assessment/patientsheet.h"
+#include "assessment/regional.h"
 #include "core/composition.h"
 #include "core/regionalsettings.h"
-#include "assessment/patientsheet.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QWidget>
 
 #include <functional>
@@ -35,10 +37,20 @@ class Picture;
 
 } // namespace talviren
 
+// Where the main window's today's date and regional conventions come from: the system's
+// unless a caller (a test) gives its own. Given at construction, so FormCreate already sees
+// them.
+struct ProgrammeContext {
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    talviren::RegionalSettings regional = talviren::regionalSettingsOf(QLocale::system());
+};
+
 class Tprogramform : public QWidget {
     Q_OBJECT
 public:
-    explicit Tprogramform(QWidget* parent = nullptr);
+    using Context = ProgrammeContext;
+
+    explicit Tprogramform(Context context = {}, QWidget* parent = nullptr);
     ~Tprogramform() override;
 
     // Handlers.
@@ -75,13 +87,11 @@ public:
     talviren::BarSeries* Series1;
     talviren::BarSeries* BarSeries1;
 
-    // Where today's date and the regional conventions come from (the system's by default).
-    void setClock(std::function<QDate()> today);
-    void setRegionalSettings(const talviren::RegionalSettings& settings);
-    const talviren::RegionalSettings& regionalSettings() const { return regional_; }
+    const talviren::RegionalSettings& regionalSettings() const { return context_.regional; }
 
 Q_SIGNALS:
-    // The quit question was answered "&Oui": the event loop is to stop.
+    // The program is to end: the quit question was answered "&Oui", or the window's native
+    // window was destroyed from outside (the event loop is to stop, as after a close).
     void quitConfirmed();
 
 protected:
@@ -97,8 +107,7 @@ private:
     void answerChartPress(Qt::MouseButton button);
 
     std::unique_ptr<talviren::PatientSheet> sheet_;
-    std::function<QDate()> today_;
-    talviren::RegionalSettings regional_;
+    Context context_;
     bool shownOnce_ = false;
 };
 

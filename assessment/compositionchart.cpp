@@ -1,5 +1,6 @@
 #include "assessment/compositionchart.h"
 
+#include "assessment/windowcolor.h"
 #include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -8,7 +9,6 @@
 namespace talviren {
 namespace {
 
-const QColor kPanelColor(77, 77, 57);
 const QColor kMarkBackground(255, 255, 183);
 
 struct Compartment {
@@ -25,7 +25,7 @@ const Compartment kCompartments[] = {
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = kPanelColor;
+    s.panelColor = kWindowColor;
     s.bevelOuter = BevelStyle::None;
     s.bevelWidth = 0;
     s.gradient.visible = false;
@@ -33,7 +33,7 @@ ChartSettings compositionChartSettings(const QString& title) {
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
-    s.title.bandColor = kPanelColor;
+    s.title.bandColor = kWindowColor;
     s.title.adjustFrame = false;
     s.title.frameVisible = false;
     s.view3D = true;
@@ -81,16 +81,16 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
 void FillCompositionChart(BarSeries& series, const CompositionResult& result,
                           const QString& decimalSeparator) {
     const std::string separator = decimalSeparator.toStdString();
-    series.setMarkTextFunction([separator](const BarSeries& s, int index) {
-        if (s.count() != 3)
-            return QString::fromStdString(PercentText(s.percent(index), separator));
-        const double p =
-            MarkPercent(s.point(index).value, s.point(0).value, s.point(1).value, s.point(2).value);
-        return QString::fromStdString(PercentText(p, separator));
-    });
-    series.clear();
-    for (const Compartment& c : kCompartments)
-        series.add(result.*c.member, QString::fromLatin1(c.label), c.color);
+    QList<BarPoint> points;
+    QStringList marks;
+    for (const Compartment& c : kCompartments) {
+        const double value = result.*c.member;
+        points.append(BarPoint{QString::fromLatin1(c.label), value, c.color});
+        marks.append(QString::fromStdString(PercentText(
+            MarkPercent(value, result.DryLeanMass, result.TotalWater, result.FatMass), separator)));
+    }
+    // Points and marks in one step: the chart repaints once, never half filled.
+    series.setPoints(points, [marks](const BarSeries&, int index) { return marks.value(index); });
 }
 
 } // namespace talviren

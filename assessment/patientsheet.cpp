@@ -1,5 +1,6 @@
 #include "assessment/patientsheet.h"
 
+#include "assessment/regional.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -78,7 +79,7 @@ FlatSpinEditInteger* spinField(QWidget* window, const char* name, int top, int m
 
 } // namespace
 
-PatientSheet::PatientSheet(QWidget* w) {
+PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     // Captions, units and headings first: they lie beneath the fields.
     caption(w, "Label3", QStringLiteral("Nom"), 127, 63);
     caption(w, "Label39", QStringLiteral("Prénom"), 151, 99);
@@ -116,6 +117,9 @@ PatientSheet::PatientSheet(QWidget* w) {
     EditNAISSANCE = dateField(w, "EditNAISSANCE", 175, QStringLiteral("Date de naissance"));
     EditEXAMEN = dateField(w, "EditEXAMEN", 199, QStringLiteral("Date de l' examen"));
     EditEXAMEN->setReadOnly(true);
+    const DateLayout layout = dateLayoutOf(regional);
+    EditNAISSANCE->setDateLayout(layout);
+    EditEXAMEN->setDateLayout(layout);
 
     COMBOSEX = place(new FlatComboBox(w), "COMBOSEX", 223, kFieldHeight);
     COMBOSEX->setFieldColor(kYellowField);
@@ -159,15 +163,15 @@ PatientSheet::PatientSheet(QWidget* w) {
 }
 
 void PatientSheet::completeStartValues(const QDate& today) {
-    EditNAISSANCE->setValue(QStringLiteral("03/05/1963"));
-    EditEXAMEN->setValue(today.toString(QStringLiteral("dd/MM/yyyy")));
+    EditNAISSANCE->setValue(EditNAISSANCE->dateLayout().text(1963, 5, 3));
+    EditEXAMEN->setValue(EditEXAMEN->dateLayout().text(today));
     COMBOSEX->setCurrentIndex(0);
 }
 
 void PatientSheet::clear() {
     EditNOM->clear();
     EditPRENOM->clear();
-    EditNAISSANCE->setValue(kEmptyDate);
+    EditNAISSANCE->clear();
     EDITTAILLE->setText(QStringLiteral("150"));
     EDITPOIDS->setText(QStringLiteral("50"));
     for (FlatEdit* field : resultFields())

@@ -6,6 +6,8 @@
 // captions and fields as children of the window, at their fixed places, so they share the
 // window's stacking and tab order.
 
+#include "core/regionalsettings.h"
+
 #include <QDate>
 #include <QString>
 
@@ -23,15 +25,15 @@ class FlatSpinEditInteger;
 
 class PatientSheet {
 public:
-    // The empty date field's value.
-    static inline const QString kEmptyDate = QStringLiteral("  /  /    ");
-
     // Creates the captions, units, headings and fields on window, with the window
     // description's fixed values (surname, first name, height, weight; no sex selected).
-    explicit PatientSheet(QWidget* window);
+    // The date fields take the order and separator of the regional settings.
+    explicit PatientSheet(QWidget* window,
+                          const RegionalSettings& regional = RegionalSettings::french());
 
-    // The start values the creation handler completes: the birth date "03/05/1963", the
-    // examination date today, "Masculin" selected.
+    // The start values the creation handler completes: the birth date 3 May 1963
+    // ("03/05/1963" under French settings), the examination date today, "Masculin"
+    // selected.
     void completeStartValues(const QDate& today);
 
     // "Nouveau": empties surname, first name, birth date and the six result fields (in

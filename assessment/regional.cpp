@@ -10,8 +10,28 @@ RegionalSettings regionalSettingsOf(const QLocale& locale) {
     RegionalSettings r;
     r.decimalSeparator = locale.decimalPoint().toStdString();
     r.shortDatePattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
-    r.dateSeparator = std::string(DateSeparatorOf(r.shortDatePattern));
+    const std::string_view separator = DateSeparatorOf(r.shortDatePattern);
+    const QChar usable = DateLayout::usableSeparator(
+        QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
+    r.dateSeparator = QString(usable).toStdString();
     return r;
+}
+
+DateLayout dateLayoutOf(const RegionalSettings& settings) {
+    DateLayout layout;
+    switch (DateOrderOf(settings.shortDatePattern)) {
+    case DateOrder::DayMonthYear:
+        layout.order = DateLayout::Order::DayMonthYear;
+        break;
+    case DateOrder::MonthDayYear:
+        layout.order = DateLayout::Order::MonthDayYear;
+        break;
+    case DateOrder::YearMonthDay:
+        layout.order = DateLayout::Order::YearMonthDay;
+        break;
+    }
+    layout.separator = DateLayout::usableSeparator(QString::fromStdString(settings.dateSeparator));
+    return layout;
 }
 
 } // namespace talviren

@@ -5,6 +5,8 @@
 #include "core/composition.h"
 #include "core/numbertext.h"
 
+#include "../tests/support/workedexamples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,21 +17,8 @@ namespace {
 
 using namespace talviren;
 
-struct Sheet {
-    std::string_view sex;
-    int height;
-    int weight;
-    int age;
-};
-
-// The worked examples: the default sheet first.
-constexpr std::array<Sheet, 5> kSheets{{
-    {kMale, 170, 70, 62},
-    {kMale, 170, 70, 37},
-    {kFemale, 170, 70, 40},
-    {kFemale, 142, 25, 40},
-    {kMale, 250, 1, 30},
-}};
+using examples::kWorkedExamples;
+using Sheet = examples::WorkedExample;
 
 struct SheetTexts {
     std::array<std::string, 6> results; // Hume water, lean, fat; Watson water, lean, fat
@@ -53,9 +42,20 @@ void calculate(const Sheet& s, SheetTexts& out) {
 }
 
 Sheet input(const benchmark::State& state) {
-    Sheet s = kSheets[static_cast<std::size_t>(state.range(0))];
+    Sheet s = kWorkedExamples[static_cast<std::size_t>(state.range(0))];
     benchmark::DoNotOptimize(s); // keep the compiler from folding the sheet
     return s;
+}
+
+// True when the texts are the ones the worked example expects.
+bool matches(const Sheet& s, const SheetTexts& out) {
+    for (std::size_t i = 0; i < 6; ++i)
+        if (out.results[i] != s.results[i])
+            return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (out.marks[i] != s.humeMarks[i] || out.marks[i + 3] != s.watsonMarks[i])
+            return false;
+    return true;
 }
 
 void BM_Sheet(benchmark::State& state) {
@@ -65,8 +65,11 @@ void BM_Sheet(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
+    // What was timed must be the right work.
+    if (!matches(kWorkedExamples[static_cast<std::size_t>(state.range(0))], out))
+        state.SkipWithError("texts differ from the worked example");
 }
-BENCHMARK(BM_Sheet)->DenseRange(0, kSheets.size() - 1);
+BENCHMARK(BM_Sheet)->DenseRange(0, kWorkedExamples.size() - 1);
 
 void BM_FormulasAndDerivations(benchmark::State& state) {
     for (auto _ : state) {

@@ -4,11 +4,9 @@
 #include <cstdint>
 
 namespace talviren {
-namespace {
 
-enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
-
-Order orderOf(std::string_view pattern) {
+DateOrder DateOrderOf(std::string_view pattern) {
+    using Order = DateOrder;
     for (char ch : pattern) {
         switch (ch) {
         case 'd':
@@ -26,6 +24,8 @@ Order orderOf(std::string_view pattern) {
     }
     return Order::DayMonthYear;
 }
+
+namespace {
 
 struct Number {
     std::int64_t value = 0; // saturates far above any valid date part
@@ -127,14 +127,14 @@ std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pat
         return std::nullopt;
 
     Number day, month, year;
-    switch (orderOf(pattern)) {
-    case Order::DayMonthYear:
+    switch (DateOrderOf(pattern)) {
+    case DateOrder::DayMonthYear:
         day = n[0], month = n[1], year = n[2];
         break;
-    case Order::MonthDayYear:
+    case DateOrder::MonthDayYear:
         month = n[0], day = n[1], year = n[2];
         break;
-    case Order::YearMonthDay:
+    case DateOrder::YearMonthDay:
         year = n[0], month = n[1], day = n[2];
         break;
     }

@@ -14,6 +14,12 @@ struct CalendarDate {
     friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// The order of a short-date pattern: the first of the letters d, m, y (either case) in it
+// gives day-month-year, month-day-year or year-month-day; none of them, day-month-year.
+DateOrder DateOrderOf(std::string_view shortDatePattern);
+
 // The order of day, month and year is decided by the first of the letters d, m, y (either
 // case) in shortDatePattern: d gives day-month-year, m month-day-year, y year-month-day;
 // a pattern with none of them reads day-month-year.

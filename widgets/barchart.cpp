@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace talviren {
 namespace {
@@ -32,13 +33,13 @@ constexpr int valueAxisTargetTicks = 5;
 // Saves the painter's state and restores it when it goes out of scope.
 class PainterSaver {
 public:
-    explicit PainterSaver(QPainter& painter) : m_painter(painter) { m_painter.save(); }
-    ~PainterSaver() { m_painter.restore(); }
+    explicit PainterSaver(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~PainterSaver() { painter_.restore(); }
     PainterSaver(const PainterSaver&) = delete;
     PainterSaver& operator=(const PainterSaver&) = delete;
 
 private:
-    QPainter& m_painter;
+    QPainter& painter_;
 };
 
 // Layout works in logical pixels at 96 dpi on every device: a font given in points is
@@ -116,34 +117,34 @@ BarChart::BarChart(QWidget* parent) : QWidget(parent) {
 BarChart::~BarChart() = default;
 
 void BarChart::setSettings(const ChartSettings& settings) {
-    if (settings == m_settings)
+    if (settings == settings_)
         return;
-    m_settings = settings;
+    settings_ = settings;
     onContentChanged();
 }
 
 void BarChart::copySettingsFrom(const BarChart& other) {
-    setSettings(other.m_settings);
+    setSettings(other.settings_);
 }
 
 void BarChart::setPanelColor(const QColor& color) {
-    if (color == m_settings.panelColor)
+    if (color == settings_.panelColor)
         return;
-    m_settings.panelColor = color;
+    settings_.panelColor = color;
     onContentChanged();
 }
 
 void BarChart::setBottomAxisLabelColor(const QColor& color) {
-    if (color == m_settings.bottomAxis.labelColor)
+    if (color == settings_.bottomAxis.labelColor)
         return;
-    m_settings.bottomAxis.labelColor = color;
+    settings_.bottomAxis.labelColor = color;
     onContentChanged();
 }
 
 void BarChart::setTitleText(const QString& text) {
-    if (text == m_settings.title.text)
+    if (text == settings_.title.text)
         return;
-    m_settings.title.text = text;
+    settings_.title.text = text;
     onContentChanged();
 }
 
@@ -152,7 +153,7 @@ BarSeries* BarChart::addSeries(std::unique_ptr<BarSeries> series) {
         return nullptr;
     BarSeries* added = series.get();
     connect(added, &BarSeries::changed, this, &BarChart::onContentChanged);
-    m_series.push_back(std::move(series));
+    series_.push_back(std::move(series));
     onContentChanged();
     return added;
 }
@@ -160,14 +161,14 @@ BarSeries* BarChart::addSeries(std::unique_ptr<BarSeries> series) {
 BarSeries* BarChart::series(int index) const {
     if (index < 0 || index >= seriesCount())
         return nullptr;
-    return m_series[static_cast<std::size_t>(index)].get();
+    return series_[static_cast<std::size_t>(index)].get();
 }
 
 void BarChart::removeAllSeries() {
-    if (m_series.empty())
+    if (series_.empty())
         return;
-    while (!m_series.empty())
-        m_series.erase(m_series.begin());
+    while (!series_.empty())
+        series_.erase(series_.begin());
     onContentChanged();
 }
 
@@ -187,7 +188,7 @@ QSize BarChart::sizeHint() const {
 
 void BarChart::onContentChanged() {
     update();
-    setAccessibleName(m_settings.title.text);
+    setAccessibleName(settings_.title.text);
     setAccessibleDescription(pointsDescription());
     Q_EMIT contentChanged();
 }
@@ -196,7 +197,7 @@ void BarChart::onContentChanged() {
 // Layout
 
 BarChart::Layout BarChart::computeLayout(const QSizeF& size) const {
-    const ChartSettings& s = m_settings;
+    const ChartSettings& s = settings_;
     Layout layout;
     layout.size = size;
 
@@ -272,7 +273,7 @@ BarChart::Layout BarChart::computeLayout(const QSizeF& size) const {
         double roomBelow = 0;
         int categories = 0;
         const double halfDepth = std::round(depth / 2);
-        for (const auto& series : m_series) {
+        for (const auto& series : series_) {
             categories = std::max(categories, series->count());
             const MarkSettings& marks = series->settings().marks;
             for (int i = 0; i < series->count(); ++i) {
@@ -385,11 +386,11 @@ BarGeometry BarChart::localBarGeometry(const Layout& layout, int seriesIndex, in
         }
     }
 
-    if (m_settings.bottomAxis.visible) {
+    if (settings_.bottomAxis.visible) {
         const double left = std::round(layout.front.left() + index * room);
         const double right = std::round(layout.front.left() + (index + 1) * room);
         g.label = QRectF(left, layout.front.bottom() + labelGap, right - left,
-                         textHeight(m_settings.bottomAxis.labelFont));
+                         textHeight(settings_.bottomAxis.labelFont));
     }
     return g;
 }
@@ -434,7 +435,7 @@ void BarChart::render(QPainter& painter, const QRectF& target) const {
     if (target.width() <= 0 || target.height() <= 0)
         return;
     const PainterSaver saver(painter);
-    const ChartSettings& s = m_settings;
+    const ChartSettings& s = settings_;
     const Layout layout = computeLayout(target.size());
     painter.translate(target.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -544,7 +545,7 @@ void BarChart::render(QPainter& painter, const QRectF& target) const {
             painter.setClipRect(layout.plot, Qt::IntersectClip);
         for (int i = 0; i < layout.categories; ++i) {
             for (int si = 0; si < seriesCount(); ++si) {
-                const BarSeries& series = *m_series[static_cast<std::size_t>(si)];
+                const BarSeries& series = *series_[static_cast<std::size_t>(si)];
                 if (i >= series.count())
                     continue;
                 const BarSeriesSettings& ss = series.settings();
@@ -588,7 +589,7 @@ void BarChart::render(QPainter& painter, const QRectF& target) const {
 
         // Marks over every bar.
         for (int si = 0; si < seriesCount(); ++si) {
-            const BarSeries& series = *m_series[static_cast<std::size_t>(si)];
+            const BarSeries& series = *series_[static_cast<std::size_t>(si)];
             const MarkSettings& marks = series.settings().marks;
             if (!marks.visible)
                 continue;
@@ -679,10 +680,39 @@ void BarChart::renderScaled(QPainter& painter, const QSizeF& layoutSize, const Q
 // Events
 
 void BarChart::paintEvent(QPaintEvent*) {
-    guarded([&] {
+    // A failure while painting is only recorded here: the error box's nested event loop
+    // would repaint the chart from inside this paint, and fail again.
+    QString failure;
+    {
         QPainter painter(this);
-        render(painter, QRectF(rect()));
-    });
+        try {
+            render(painter, QRectF(rect()));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("Erreur inconnue");
+        }
+    }
+    if (failure.isNull()) {
+        reportedPaintFailure_.clear(); // a later failure is news again
+        return;
+    }
+    // Reported once, after painting; the same failure painting after painting is not
+    // reported again until a paint succeeds.
+    if (failure == reportedPaintFailure_ || failure == pendingPaintFailure_)
+        return;
+    const bool queued = !pendingPaintFailure_.isNull();
+    pendingPaintFailure_ = failure;
+    if (!queued)
+        QMetaObject::invokeMethod(this, &BarChart::reportPaintFailure, Qt::QueuedConnection);
+}
+
+void BarChart::reportPaintFailure() {
+    const QString failure = std::exchange(pendingPaintFailure_, QString());
+    if (failure.isNull())
+        return;
+    reportedPaintFailure_ = failure;
+    presentFailure(failure);
 }
 
 void BarChart::mousePressEvent(QMouseEvent* event) {

@@ -10,7 +10,9 @@
 // The chart only displays. A button press (any button, single or double click) is
 // reported by mouseDown(); the wheel by mouseWheel() with a handled flag. It has no
 // context menu of its own: a right click goes on to the parent window's context menu.
-// It takes the keyboard focus from Tab or setFocus(), never from a click.
+// It takes the keyboard focus from Tab or setFocus(), never from a click. A failure while
+// painting is reported once, after the paint, through the default failure presenter; the
+// same failure again is not reported until a paint has succeeded.
 
 #include "widgets/barseries.h"
 #include "widgets/chartsettings.h"
@@ -60,22 +62,22 @@ public:
     ~BarChart() override;
 
     // Chart-level settings; a change repaints.
-    const ChartSettings& settings() const { return m_settings; }
+    const ChartSettings& settings() const { return settings_; }
     void setSettings(const ChartSettings& settings);
     // Copies every chart-level setting of other, none of its series.
     void copySettingsFrom(const BarChart& other);
 
-    QColor panelColor() const { return m_settings.panelColor; }
+    QColor panelColor() const { return settings_.panelColor; }
     void setPanelColor(const QColor& color);
-    QColor bottomAxisLabelColor() const { return m_settings.bottomAxis.labelColor; }
+    QColor bottomAxisLabelColor() const { return settings_.bottomAxis.labelColor; }
     void setBottomAxisLabelColor(const QColor& color);
-    QString titleText() const { return m_settings.title.text; }
+    QString titleText() const { return settings_.title.text; }
     void setTitleText(const QString& text);
 
     // Series, drawn in their order. The chart owns them; a change of a series repaints.
     BarSeries* addSeries(std::unique_ptr<BarSeries> series);
     BarSeries* series(int index) const; // nullptr outside 0..seriesCount() - 1
-    int seriesCount() const { return static_cast<int>(m_series.size()); }
+    int seriesCount() const { return static_cast<int>(series_.size()); }
     // Removes and destroys every series, one after the other.
     void removeAllSeries();
 
@@ -118,9 +120,12 @@ private:
     Layout computeLayout(const QSizeF& size) const;
     BarGeometry localBarGeometry(const Layout& layout, int series, int index) const;
     void onContentChanged();
+    void reportPaintFailure();
 
-    ChartSettings m_settings;
-    std::vector<std::unique_ptr<BarSeries>> m_series;
+    ChartSettings settings_;
+    std::vector<std::unique_ptr<BarSeries>> series_;
+    QString pendingPaintFailure_;  // recorded by a paint, reported once it is over
+    QString reportedPaintFailure_; // not reported again until a paint succeeds
 };
 
 } // namespace talviren

@@ -12,47 +12,53 @@ BarSeries::BarSeries(QObject* parent) : QObject(parent) {}
 BarSeries::~BarSeries() = default;
 
 void BarSeries::setSettings(const BarSeriesSettings& settings) {
-    if (settings == m_settings)
+    if (settings == settings_)
         return;
-    m_settings = settings;
+    settings_ = settings;
     Q_EMIT changed();
 }
 
 void BarSeries::clear() {
-    if (m_points.isEmpty())
+    if (points_.isEmpty())
         return;
-    m_points.clear();
+    points_.clear();
     Q_EMIT changed();
 }
 
 int BarSeries::add(double value, const QString& label, const QColor& color) {
-    m_points.append(BarPoint{label, value, color});
+    points_.append(BarPoint{label, value, color});
     Q_EMIT changed();
     return count() - 1;
 }
 
 void BarSeries::setPoints(const QList<BarPoint>& points) {
-    if (points == m_points)
+    if (points == points_)
         return;
-    m_points = points;
+    points_ = points;
+    Q_EMIT changed();
+}
+
+void BarSeries::setPoints(const QList<BarPoint>& points, MarkTextFunction markText) {
+    points_ = points;
+    markText_ = std::move(markText);
     Q_EMIT changed();
 }
 
 const BarPoint& BarSeries::point(int index) const {
     if (index < 0 || index >= count())
         throw std::out_of_range("bar series point index out of range");
-    return m_points.at(index);
+    return points_.at(index);
 }
 
 QColor BarSeries::pointColor(int index) const {
     const QColor& own = point(index).color;
-    return own.isValid() ? own : m_settings.color;
+    return own.isValid() ? own : settings_.color;
 }
 
 double BarSeries::percent(int index) const {
     const double magnitude = std::fabs(point(index).value);
     double total = 0.0;
-    for (const BarPoint& p : m_points)
+    for (const BarPoint& p : points_)
         total += std::fabs(p.value);
     if (total == 0.0)
         return 100.0;
@@ -60,9 +66,9 @@ double BarSeries::percent(int index) const {
 }
 
 QString BarSeries::markText(int index) const {
-    if (m_markText)
-        return m_markText(*this, index);
-    switch (m_settings.marks.style) {
+    if (markText_)
+        return markText_(*this, index);
+    switch (settings_.marks.style) {
     case MarkStyle::Value:
         return trimmedNumberText(point(index).value, 3);
     case MarkStyle::Label:
@@ -74,20 +80,20 @@ QString BarSeries::markText(int index) const {
 }
 
 void BarSeries::setMarkTextFunction(MarkTextFunction function) {
-    m_markText = std::move(function);
+    markText_ = std::move(function);
     Q_EMIT changed();
 }
 
 std::unique_ptr<BarSeries> BarSeries::clone() const {
     auto copy = std::make_unique<BarSeries>();
-    copy->m_settings = m_settings;
-    copy->m_points = m_points;
-    copy->m_markText = m_markText;
+    copy->settings_ = settings_;
+    copy->points_ = points_;
+    copy->markText_ = markText_;
     return copy;
 }
 
 bool BarSeries::hasSameContent(const BarSeries& other) const {
-    return m_settings == other.m_settings && m_points == other.m_points;
+    return settings_ == other.settings_ && points_ == other.points_;
 }
 
 QString trimmedNumberText(double value, int decimals) {

@@ -73,7 +73,7 @@ public:
     explicit BarSeries(QObject* parent = nullptr);
     ~BarSeries() override;
 
-    const BarSeriesSettings& settings() const { return m_settings; }
+    const BarSeriesSettings& settings() const { return settings_; }
     void setSettings(const BarSeriesSettings& settings);
 
     // Points. Indexes run from 0 to count() - 1; point() throws std::out_of_range outside.
@@ -82,10 +82,12 @@ public:
     int add(double value, const QString& label = QString(), const QColor& color = QColor());
     // Replaces all points at once (one change).
     void setPoints(const QList<BarPoint>& points);
-    int count() const { return static_cast<int>(m_points.size()); }
-    bool isEmpty() const { return m_points.isEmpty(); }
+    // Replaces all points and the mark text function at once (one change).
+    void setPoints(const QList<BarPoint>& points, MarkTextFunction markText);
+    int count() const { return static_cast<int>(points_.size()); }
+    bool isEmpty() const { return points_.isEmpty(); }
     const BarPoint& point(int index) const;
-    const QList<BarPoint>& points() const { return m_points; }
+    const QList<BarPoint>& points() const { return points_; }
     // The colour the point is drawn in.
     QColor pointColor(int index) const;
 
@@ -95,7 +97,7 @@ public:
     QString markText(int index) const;
     // An empty function restores the style's own text.
     void setMarkTextFunction(MarkTextFunction function);
-    const MarkTextFunction& markTextFunction() const { return m_markText; }
+    const MarkTextFunction& markTextFunction() const { return markText_; }
 
     // A copy with the same settings, mark text function and points, and no parent.
     std::unique_ptr<BarSeries> clone() const;
@@ -107,9 +109,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    BarSeriesSettings m_settings;
-    QList<BarPoint> m_points;
-    MarkTextFunction m_markText;
+    BarSeriesSettings settings_;
+    QList<BarPoint> points_;
+    MarkTextFunction markText_;
 };
 
 // A number with at most `decimals` decimals, trailing zeros and a bare separator dropped,

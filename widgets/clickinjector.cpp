@@ -68,13 +68,13 @@ ClickInjector& ClickInjector::instance() {
 }
 
 ClickBackend& ClickInjector::backend() {
-    if (!m_backend)
-        m_backend = createXTestBackend();
-    if (!m_backend)
-        m_backend = createSendInputBackend();
-    if (!m_backend)
-        m_backend = createQtBackend();
-    return *m_backend;
+    if (!backend_)
+        backend_ = createXTestBackend();
+    if (!backend_)
+        backend_ = createSendInputBackend();
+    if (!backend_)
+        backend_ = createQtBackend();
+    return *backend_;
 }
 
 QString ClickInjector::backendName() {
@@ -82,21 +82,21 @@ QString ClickInjector::backendName() {
 }
 
 ClickInjector::Clock::time_point ClickInjector::now() const {
-    return m_clock ? m_clock() : Clock::now();
+    return clock_ ? clock_() : Clock::now();
 }
 
 void ClickInjector::dropExpired() {
     const Clock::time_point current = now();
-    while (!m_pending.empty() && m_pending.front() <= current)
-        m_pending.pop_front();
+    while (!pending_.empty() && pending_.front() <= current)
+        pending_.pop_front();
 }
 
 bool ClickInjector::injectClick() {
     dropExpired();
     // Counted before it is sent: a backend may deliver it before it returns.
-    m_pending.push_back(now() + m_expiry);
+    pending_.push_back(now() + expiry_);
     if (!backend().injectLeftClick()) {
-        m_pending.pop_back();
+        pending_.pop_back();
         return false;
     }
     return true;
@@ -106,29 +106,29 @@ bool ClickInjector::consumeInjectedPress(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return false;
     dropExpired();
-    if (m_pending.empty())
+    if (pending_.empty())
         return false;
-    m_pending.pop_front();
+    pending_.pop_front();
     return true;
 }
 
 int ClickInjector::pendingCount() {
     dropExpired();
-    return static_cast<int>(m_pending.size());
+    return static_cast<int>(pending_.size());
 }
 
 std::unique_ptr<ClickBackend> ClickInjector::setBackendForTesting(std::unique_ptr<ClickBackend> b) {
     ClickInjector& injector = instance();
-    std::unique_ptr<ClickBackend> previous = std::move(injector.m_backend);
-    injector.m_backend = std::move(b);
-    injector.m_pending.clear();
+    std::unique_ptr<ClickBackend> previous = std::move(injector.backend_);
+    injector.backend_ = std::move(b);
+    injector.pending_.clear();
     return previous;
 }
 
 void ClickInjector::setClockForTesting(ClockFunction clock) {
     ClickInjector& injector = instance();
-    injector.m_clock = std::move(clock);
-    injector.m_pending.clear();
+    injector.clock_ = std::move(clock);
+    injector.pending_.clear();
 }
 
 std::unique_ptr<ClickBackend> ClickInjector::createQtBackend() {
@@ -162,21 +162,21 @@ namespace {
 
 class XTestClickBackend final : public ClickBackend {
 public:
-    explicit XTestClickBackend(Display* display) : m_display(display) {}
+    explicit XTestClickBackend(Display* display) : display_(display) {}
 
     QString name() const override { return QStringLiteral("xtest"); }
 
     bool injectLeftClick() override {
         // Button 1 down, then up, at the pointer's position; the pointer does not move.
-        if (!XTestFakeButtonEvent(m_display, 1, True, CurrentTime))
+        if (!XTestFakeButtonEvent(display_, 1, True, CurrentTime))
             return false;
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XFlush(m_display);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XFlush(display_);
         return true;
     }
 
 private:
-    Display* m_display;
+    Display* display_;
 };
 
 std::unique_ptr<ClickBackend> makeXTestBackend() {

@@ -50,8 +50,8 @@ public:
     int pendingCount();
 
     // How long an injection stays pending.
-    std::chrono::milliseconds expiry() const { return m_expiry; }
-    void setExpiry(std::chrono::milliseconds expiry) { m_expiry = expiry; }
+    std::chrono::milliseconds expiry() const { return expiry_; }
+    void setExpiry(std::chrono::milliseconds expiry) { expiry_ = expiry; }
 
     // The backend in use (chosen on first need).
     QString backendName();
@@ -76,10 +76,10 @@ private:
     Clock::time_point now() const;
     void dropExpired();
 
-    std::unique_ptr<ClickBackend> m_backend;
-    ClockFunction m_clock;
-    std::chrono::milliseconds m_expiry = defaultExpiry;
-    std::deque<Clock::time_point> m_pending; // deadlines, oldest first
+    std::unique_ptr<ClickBackend> backend_;
+    ClockFunction clock_;
+    std::chrono::milliseconds expiry_ = defaultExpiry;
+    std::deque<Clock::time_point> pending_; // deadlines, oldest first
 };
 
 } // namespace talviren

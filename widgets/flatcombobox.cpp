@@ -39,9 +39,9 @@ FlatComboBox::FlatComboBox(QWidget* parent) : QComboBox(parent) {
 FlatComboBox::~FlatComboBox() = default;
 
 void FlatComboBox::setFieldColor(const QColor& color) {
-    if (color == m_fieldColor)
+    if (color == fieldColor_)
         return;
-    m_fieldColor = color;
+    fieldColor_ = color;
     update();
 }
 
@@ -59,7 +59,7 @@ QRect FlatComboBox::textRect() const {
 void FlatComboBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect all = rect();
-    flat::fillField(painter, all, m_fieldColor);
+    flat::fillField(painter, all, fieldColor_);
 
     const QRect text = textRect();
     const bool focused = hasFocus();
@@ -72,7 +72,7 @@ void FlatComboBox::paintEvent(QPaintEvent*) {
     const QString shown = fontMetrics().elidedText(currentText(), Qt::ElideRight, textArea.width());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 
-    flat::paintFrame(painter, all, m_fieldColor);
+    flat::paintFrame(painter, all, fieldColor_);
 
     // The arrow area: white, its left line in the border colour, a black arrow.
     const QRect arrow = arrowRect();

@@ -20,7 +20,7 @@ public:
     static constexpr int kItemHeight = 13;
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // The rectangle of the white arrow area (inside the border, left line excluded).
     QRect arrowRect() const;
@@ -36,7 +36,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QColor m_fieldColor = Qt::white;
+    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

@@ -66,7 +66,7 @@ public:
 } // namespace
 
 FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
-    flat::applyLook(this, m_fieldColor);
+    flat::applyLook(this, fieldColor_);
     setCursor(Qt::IBeamCursor);
 }
 
@@ -87,34 +87,35 @@ QString FlatEdit::toCapitals(const QString& text) {
 }
 
 void FlatEdit::setFieldColor(const QColor& color) {
-    if (color == m_fieldColor)
+    if (color == fieldColor_)
         return;
-    m_fieldColor = color;
-    flat::applyLook(this, m_fieldColor);
+    fieldColor_ = color;
+    flat::applyLook(this, fieldColor_);
     update();
 }
 
 void FlatEdit::setUpperCase(bool on) {
-    if (on == m_upperCase)
+    if (on == upperCase_)
         return;
-    m_upperCase = on;
+    upperCase_ = on;
     if (on) {
-        m_capitals = new CapitalsValidator(this);
-        setValidator(m_capitals);
+        capitals_ = new CapitalsValidator(this);
+        setValidator(capitals_);
         // A validator only sees later changes: convert what is already there.
         const int cursor = cursorPosition();
         QLineEdit::setText(toCapitals(text()));
         setCursorPosition(cursor);
     } else {
-        if (validator() == m_capitals)
+        if (validator() == capitals_)
             setValidator(nullptr);
-        delete m_capitals;
+        delete capitals_;
     }
 }
 
 void FlatEdit::setDisplayOnly(bool on) {
-    m_displayOnly = on;
+    displayOnly_ = on;
     setReadOnly(on);
+    setAcceptDrops(!on);
     setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
     setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
@@ -122,17 +123,17 @@ void FlatEdit::setDisplayOnly(bool on) {
 void FlatEdit::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        flat::fillField(painter, rect(), m_fieldColor);
+        flat::fillField(painter, rect(), fieldColor_);
     }
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    flat::paintFrame(painter, rect(), m_fieldColor);
+    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent* event) {
     // Typed letters go in as capitals directly, so typing keeps its undo steps (the
     // validator would otherwise rewrite the text after each key).
-    if (m_upperCase && !isReadOnly() && !event->text().isEmpty()) {
+    if (upperCase_ && !isReadOnly() && !event->text().isEmpty()) {
         const QString upper = toCapitals(event->text());
         if (upper != event->text()) {
             QKeyEvent capital(event->type(), event->key(), event->modifiers(),
@@ -147,8 +148,24 @@ void FlatEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+QVariant FlatEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && displayOnly_)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FlatEdit::paste() {
+    if (!displayOnly_)
+        QLineEdit::paste();
+}
+
 void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (m_upperCase && !event->commitString().isEmpty()) {
+    if (displayOnly_) {
+        // A read-only QLineEdit still inserts input-method text.
+        event->ignore();
+        return;
+    }
+    if (upperCase_ && !event->commitString().isEmpty()) {
         QInputMethodEvent capital(event->preeditString(), event->attributes());
         capital.setCommitString(toCapitals(event->commitString()), event->replacementStart(),
                                 event->replacementLength());
@@ -160,19 +177,19 @@ void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void FlatEdit::mousePressEvent(QMouseEvent* event) {
-    if (m_displayOnly && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
+    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
         return;
     QLineEdit::mousePressEvent(event);
 }
 
 void FlatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (m_displayOnly && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
+    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
         return;
     QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void FlatEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (m_displayOnly && isDisplayOnlyFollowUp(event)) {
+    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
         event->accept();
         return;
     }
@@ -180,7 +197,7 @@ void FlatEdit::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FlatEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_displayOnly && isDisplayOnlyFollowUp(event)) {
+    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
         event->accept();
         return;
     }

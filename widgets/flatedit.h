@@ -6,7 +6,9 @@
 // A FlatEdit can show its letters in capitals (typed, pasted or set by the program alike)
 // and can be display-only: read-only, reached by Tab but never by a click, where a left
 // press or double click starts the no-accept drag of displayonly.h instead of placing a
-// caret. A right click opens Qt's own edit menu of the field and goes no further.
+// caret. A display-only field takes no text of any kind: no keys, no input-method text
+// (composed letters of dead keys), no paste, no drop. A right click opens Qt's own edit menu of the
+// field and goes no further.
 
 #include <QColor>
 #include <QLineEdit>
@@ -37,20 +39,26 @@ public:
     ~FlatEdit() override;
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // Letters typed, pasted or set are shown and stored in capitals (one letter for one,
     // accented letters included: "é" gives "É"). Turning it on converts the present text.
     // It works through a validator of its own: do not set another one on such a field.
     void setUpperCase(bool on);
-    bool isUpperCase() const { return m_upperCase; }
+    bool isUpperCase() const { return upperCase_; }
 
     // Read-only, Tab-reachable, and a left click starts the no-accept drag.
     void setDisplayOnly(bool on);
-    bool isDisplayOnly() const { return m_displayOnly; }
+    bool isDisplayOnly() const { return displayOnly_; }
 
     // One letter for one: the capital of every letter that has a single-letter capital.
     static QString toCapitals(const QString& text);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public Q_SLOTS:
+    // QLineEdit's paste, refused while display-only (a read-only QLineEdit pastes when told).
+    void paste();
 
 Q_SIGNALS:
     // A display-only click is about to start its drag.
@@ -66,10 +74,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QColor m_fieldColor = Qt::white;
-    QPointer<QValidator> m_capitals;
-    bool m_upperCase = false;
-    bool m_displayOnly = false;
+    QColor fieldColor_ = Qt::white;
+    QPointer<QValidator> capitals_;
+    bool upperCase_ = false;
+    bool displayOnly_ = false;
 };
 
 } // namespace talviren

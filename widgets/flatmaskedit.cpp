@@ -1,5 +1,6 @@
 #include "widgets/flatmaskedit.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/beep.h"
 #include "widgets/displayonly.h"
 #include "widgets/failure.h"
@@ -21,10 +22,8 @@
 namespace talviren {
 namespace {
 
-constexpr QChar kSeparator = u'/';
 constexpr QChar kBlank = u' ';
 constexpr QChar kShownBlank = u'_';
-constexpr int kFirstYearPlace = 6;
 
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -89,25 +88,24 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 
 } // namespace
 
-FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), m_value(emptyValue()) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), value_(emptyValue()) {
+    installAccessibleFactoryOnce(accessibleFactory);
 
-    flat::applyLook(this, m_fieldColor);
+    flat::applyLook(this, fieldColor_);
     setAcceptDrops(false);
     setCursor(Qt::IBeamCursor);
-    m_valueOnEntry = m_value;
+    valueOnEntry_ = value_;
     display(0, 0);
     connect(this, &QLineEdit::textChanged, this, &FlatMaskEdit::onTextChanged);
 }
 
 FlatMaskEdit::~FlatMaskEdit() = default;
 
-QString FlatMaskEdit::emptyValue() {
-    return QStringLiteral("  /  /    ");
+void FlatMaskEdit::setDateLayout(const DateLayout& layout) {
+    if (layout == layout_)
+        return;
+    layout_ = layout;
+    setValue(emptyValue());
 }
 
 QString FlatMaskEdit::failureMessage() {
@@ -115,25 +113,21 @@ QString FlatMaskEdit::failureMessage() {
         "Valeur d'entr\u00e9e incorrecte. Utiliser Echap pour abandonner les modifications");
 }
 
-bool FlatMaskEdit::isDigitPlace(int index) {
-    return index >= 0 && index < kLength && index != 2 && index != 5;
-}
-
-int FlatMaskEdit::nextPlace(int index) {
+int FlatMaskEdit::nextPlace(int index) const {
     for (int i = qMax(index, 0); i < kLength; ++i)
         if (isDigitPlace(i))
             return i;
     return kLength;
 }
 
-int FlatMaskEdit::previousPlace(int index) {
+int FlatMaskEdit::previousPlace(int index) const {
     for (int i = qMin(index, kLength) - 1; i >= 0; --i)
         if (isDigitPlace(i))
             return i;
     return -1;
 }
 
-QString FlatMaskEdit::normalized(const QString& text) {
+QString FlatMaskEdit::normalized(const QString& text) const {
     QString value = emptyValue();
     for (int i = 0; i < kLength && i < text.size(); ++i)
         if (isDigitPlace(i) && isAsciiDigit(text.at(i)))
@@ -141,7 +135,7 @@ QString FlatMaskEdit::normalized(const QString& text) {
     return value;
 }
 
-QString FlatMaskEdit::shown(const QString& value) {
+QString FlatMaskEdit::shown(const QString& value) const {
     QString text = value;
     for (int i = 0; i < kLength; ++i)
         if (isDigitPlace(i) && text.at(i) == kBlank)
@@ -151,20 +145,20 @@ QString FlatMaskEdit::shown(const QString& value) {
 
 void FlatMaskEdit::setValue(const QString& value) {
     const QString next = normalized(value);
-    const bool changed = next != m_value;
-    m_value = next;
-    m_userModified = false;
-    m_canUndo = m_canRedo = false;
+    const bool changed = next != value_;
+    value_ = next;
+    userModified_ = false;
+    canUndo_ = canRedo_ = false;
     display(0, hasFocus() && !isReadOnly() ? 1 : 0);
     if (changed)
-        Q_EMIT valueChanged(m_value);
+        Q_EMIT valueChanged(value_);
 }
 
 void FlatMaskEdit::setFieldColor(const QColor& color) {
-    if (color == m_fieldColor)
+    if (color == fieldColor_)
         return;
-    m_fieldColor = color;
-    flat::applyLook(this, m_fieldColor);
+    fieldColor_ = color;
+    flat::applyLook(this, fieldColor_);
     update();
 }
 
@@ -179,15 +173,15 @@ int FlatMaskEdit::currentPlace() const {
 }
 
 void FlatMaskEdit::display(int selectFrom, int selectLength) {
-    m_showing = true;
-    const QString text = shown(m_value);
+    showing_ = true;
+    const QString text = shown(value_);
     if (displayText() != text)
         QLineEdit::setText(text);
     if (selectLength > 0)
         QLineEdit::setSelection(selectFrom, selectLength);
     else
         QLineEdit::setCursorPosition(selectFrom);
-    m_showing = false;
+    showing_ = false;
 }
 
 void FlatMaskEdit::selectPlace(int index) {
@@ -203,7 +197,7 @@ bool FlatMaskEdit::hasRange() const {
 }
 
 QString FlatMaskEdit::blanked(int from, int to) const {
-    QString value = m_value;
+    QString value = value_;
     for (int i = qMax(from, 0); i < qMin(to, kLength); ++i)
         if (isDigitPlace(i))
             value[i] = kBlank;
@@ -211,21 +205,21 @@ QString FlatMaskEdit::blanked(int from, int to) const {
 }
 
 void FlatMaskEdit::commitEdit(const QString& value, int placeAfter) {
-    const bool changed = value != m_value;
-    m_undoValue = m_value;
-    m_canUndo = true;
-    m_canRedo = false;
-    m_value = value;
-    m_userModified = true;
+    const bool changed = value != value_;
+    undoValue_ = value_;
+    canUndo_ = true;
+    canRedo_ = false;
+    value_ = value;
+    userModified_ = true;
     selectPlace(placeAfter);
     if (changed)
-        Q_EMIT valueChanged(m_value);
+        Q_EMIT valueChanged(value_);
 }
 
 void FlatMaskEdit::onTextChanged(const QString& text) {
     // Every edit of ours goes through display(); a text set some other way (through a
     // QLineEdit pointer, say) counts as set by the program.
-    if (m_showing || text == shown(m_value))
+    if (showing_ || text == shown(value_))
         return;
     QString value = text;
     value.replace(kShownBlank, kBlank);
@@ -235,7 +229,7 @@ void FlatMaskEdit::onTextChanged(const QString& text) {
 void FlatMaskEdit::typeCharacter(QChar c) {
     if (isAsciiDigit(c))
         typeDigit(c);
-    else if (c == kSeparator)
+    else if (c == layout_.separator)
         typeSeparator();
     else
         beep();
@@ -249,17 +243,15 @@ void FlatMaskEdit::typeDigit(QChar digit) {
         return;
     }
     // A digit typed over a range (the whole text after Tab) clears the range first.
-    QString value = hasRange() ? blanked(from, selectionEnd()) : m_value;
+    QString value = hasRange() ? blanked(from, selectionEnd()) : value_;
     value[place] = digit;
     commitEdit(value, place + 1);
 }
 
 void FlatMaskEdit::typeSeparator() {
-    const int place = currentPlace();
-    if (place <= 2)
-        selectPlace(3);
-    else if (place <= 5)
-        selectPlace(kFirstYearPlace);
+    const int next = layout_.nextPartStart(currentPlace());
+    if (next >= 0)
+        selectPlace(next);
     else
         beep();
 }
@@ -301,25 +293,26 @@ void FlatMaskEdit::pasteFromClipboard() {
     if (pasted.isEmpty())
         return;
     const int from = currentPlace();
-    QString value = hasRange() ? blanked(from, selectionEnd()) : m_value;
+    QString value = hasRange() ? blanked(from, selectionEnd()) : value_;
     // The pasted characters fill the places from the current one as if typed, except that
-    // a "/" met at a separator is that separator, and that blanks (and the "_" a copied
-    // field holds) blank a place. Anything else refuses the whole paste.
+    // the separator met at a separator place is that separator, and that blanks (and the "_" a
+    // copied field holds) blank a place. Anything else refuses the whole paste.
     int index = from;
     for (QChar c : pasted) {
         if (index >= kLength)
             break;
         if (!isDigitPlace(index)) {
             ++index;
-            if (c == kSeparator)
+            if (c == layout_.separator)
                 continue;
         }
-        if (c == kSeparator) {
-            if (index > 5) {
+        if (c == layout_.separator) {
+            const int next = layout_.nextPartStart(index);
+            if (next < 0) {
                 beep();
                 return;
             }
-            index = index <= 2 ? 3 : kFirstYearPlace;
+            index = next;
             continue;
         }
         if (isAsciiDigit(c)) {
@@ -336,53 +329,53 @@ void FlatMaskEdit::pasteFromClipboard() {
 }
 
 void FlatMaskEdit::undoEdit() {
-    if (!m_canUndo)
+    if (!canUndo_)
         return;
-    m_redoValue = m_value;
-    const QString previous = m_undoValue;
+    redoValue_ = value_;
+    const QString previous = undoValue_;
     commitEdit(previous, 0);
-    m_canUndo = false;
-    m_canRedo = true;
+    canUndo_ = false;
+    canRedo_ = true;
 }
 
 void FlatMaskEdit::redoEdit() {
-    if (!m_canRedo)
+    if (!canRedo_)
         return;
-    commitEdit(m_redoValue, 0);
+    commitEdit(redoValue_, 0);
 }
 
 void FlatMaskEdit::abandonChanges() {
-    const bool changed = m_valueOnEntry != m_value;
-    m_value = m_valueOnEntry;
-    m_userModified = false;
-    m_canUndo = m_canRedo = false;
+    const bool changed = valueOnEntry_ != value_;
+    value_ = valueOnEntry_;
+    userModified_ = false;
+    canUndo_ = canRedo_ = false;
     selectPlace(0);
     if (changed)
-        Q_EMIT valueChanged(m_value);
+        Q_EMIT valueChanged(value_);
 }
 
 bool FlatMaskEdit::yearComplete() const {
-    for (int i = kFirstYearPlace; i < kLength; ++i)
-        if (!isAsciiDigit(m_value.at(i)))
+    for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
+        if (!isAsciiDigit(value_.at(i)))
             return false;
     return true;
 }
 
 int FlatMaskEdit::firstUnfilledYearPlace() const {
-    for (int i = kFirstYearPlace; i < kLength; ++i)
-        if (!isAsciiDigit(m_value.at(i)))
+    for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
+        if (!isAsciiDigit(value_.at(i)))
             return i;
-    return kFirstYearPlace;
+    return layout_.yearStart();
 }
 
 void FlatMaskEdit::check() {
-    if (isReadOnly() || !m_userModified || yearComplete())
+    if (isReadOnly() || !userModified_ || yearComplete())
         return;
     beep();
     if (!hasFocus()) {
-        m_refocusing = true;
+        refocusing_ = true;
         setFocus(Qt::OtherFocusReason);
-        m_refocusing = false;
+        refocusing_ = false;
     }
     display(firstUnfilledYearPlace(), 1);
     throw Failure(failureMessage());
@@ -395,11 +388,11 @@ void FlatMaskEdit::checkAfterLeaving() {
 void FlatMaskEdit::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        flat::fillField(painter, rect(), m_fieldColor);
+        flat::fillField(painter, rect(), fieldColor_);
     }
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    flat::paintFrame(painter, rect(), m_fieldColor);
+    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
@@ -426,7 +419,7 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::SelectAll) {
         selectAll();
     } else if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        if (m_userModified)
+        if (userModified_)
             abandonChanges();
         else
             event->ignore();
@@ -477,10 +470,23 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+QVariant FlatMaskEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled && isReadOnly())
+        return false;
+    return QLineEdit::inputMethodQuery(query);
+}
+
+void FlatMaskEdit::paste() {
+    if (!isReadOnly())
+        pasteFromClipboard();
+}
+
 void FlatMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
-    event->accept();
-    if (isReadOnly())
+    if (isReadOnly()) {
+        event->ignore();
         return;
+    }
+    event->accept();
     for (QChar c : event->commitString())
         typeCharacter(c);
 }
@@ -492,8 +498,8 @@ void FlatMaskEdit::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     // Coming back after a failed check is no new entry: Escape still gives back the text
     // of the entry before.
-    if (!m_refocusing && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        m_valueOnEntry = m_value;
+    if (!refocusing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        valueOnEntry_ = value_;
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
         selectAll();
@@ -503,7 +509,7 @@ void FlatMaskEdit::focusInEvent(QFocusEvent* event) {
 
 void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isReadOnly() || !m_userModified || !leavesForAnotherControl(event->reason()))
+    if (isReadOnly() || !userModified_ || !leavesForAnotherControl(event->reason()))
         return;
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == this || next->window() != window())
@@ -524,7 +530,7 @@ void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const int index = cursorPositionAt(event->position().toPoint());
-    m_mouseAnchor = index;
+    mouseAnchor_ = index;
     selectPlace(index);
 }
 
@@ -537,7 +543,7 @@ void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     event->accept();
     if (event->button() == Qt::LeftButton) {
-        m_mouseAnchor = -1;
+        mouseAnchor_ = -1;
         selectAll();
     }
 }
@@ -551,13 +557,13 @@ void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    if (!event->buttons().testFlag(Qt::LeftButton) || m_mouseAnchor < 0)
+    if (!event->buttons().testFlag(Qt::LeftButton) || mouseAnchor_ < 0)
         return;
     const int index = cursorPositionAt(event->position().toPoint());
-    if (index == m_mouseAnchor)
+    if (index == mouseAnchor_)
         selectPlace(index);
     else
-        display(m_mouseAnchor, index - m_mouseAnchor);
+        display(mouseAnchor_, index - mouseAnchor_);
 }
 
 void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -571,7 +577,7 @@ void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     // No middle-button paste and no drag of the text: the mask decides what goes in.
     event->accept();
     if (event->button() == Qt::LeftButton)
-        m_mouseAnchor = -1;
+        mouseAnchor_ = -1;
 }
 
 void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -594,8 +600,8 @@ void FlatMaskEdit::replaceEditActions(QMenu* menu) {
     };
     const bool selected = hasSelectedText();
     const Replacement replacements[] = {
-        {"&Undo", m_canUndo, &FlatMaskEdit::undoEdit},
-        {"&Redo", m_canRedo, &FlatMaskEdit::redoEdit},
+        {"&Undo", canUndo_, &FlatMaskEdit::undoEdit},
+        {"&Redo", canRedo_, &FlatMaskEdit::redoEdit},
         {"Cu&t", selected, &FlatMaskEdit::cutToClipboard},
         {"&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
          &FlatMaskEdit::pasteFromClipboard},

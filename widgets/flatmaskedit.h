@@ -1,18 +1,21 @@
 #pragma once
-// The flat masked date field: ten places "dd/mm/yyyy", digits in places 0, 1, 3, 4, 6, 7,
-// 8, 9 and fixed "/" separators in places 2 and 5.
+// The flat masked date field: ten places, the day, month and year in the order of its date
+// layout (datelayout.h; "dd/mm/yyyy" by default), with two fixed separators between them.
 //
 // The field keeps its own ten-character value (blanks in unfilled digit places, so an empty
-// field is "  /  /    ") and shows it with "_" in the unfilled places. The current place is
-// a one-character selection that a typed digit overwrites; "/" jumps from the day to the
-// month and from the month to the year; anything else is refused with a beep. A field the
-// user has changed since the program last set it checks, when the focus leaves it for
-// another control of the same window or Enter is pressed, that its four year places hold
-// digits; on failure it beeps, takes the focus back with the first unfilled year place
-// selected and presents the failure. Escape gives back the text the field had when it last
-// received the focus. Read-only, it is display-only like a display-only FlatEdit.
+// field is "  /  /    " by default) and shows it with "_" in the unfilled places. The
+// current place is a one-character selection that a typed digit overwrites; the separator
+// jumps to the next part (from the first to the second, from the second to the third);
+// anything else is refused with a beep. A field the user has changed since the program last
+// set it checks, when the focus leaves it for another control of the same window or Enter
+// is pressed, that its four year places hold digits; on failure it beeps, takes the focus
+// back with the first unfilled year place selected and presents the failure. Escape gives
+// back the text the field had when it last received the focus. Read-only, it is
+// display-only like a display-only FlatEdit.
 //
 // Screen readers see value() (blanks, not "_") through the field's accessible interface.
+
+#include "widgets/datelayout.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -27,15 +30,18 @@ public:
     explicit FlatMaskEdit(QWidget* parent = nullptr);
     ~FlatMaskEdit() override;
 
-    static constexpr int kLength = 10;
-    // The value of an empty field: "  /  /    ".
-    static QString emptyValue();
+    static constexpr int kLength = DateLayout::kLength;
+    // The order of the parts and the separator. Setting another layout empties the field.
+    void setDateLayout(const DateLayout& layout);
+    const DateLayout& dateLayout() const { return layout_; }
+    // The value of an empty field: "  /  /    " in the default layout.
+    QString emptyValue() const { return layout_.emptyValue(); }
     // The message of a failed check (the error box adds the full stop).
     static QString failureMessage();
-    static bool isDigitPlace(int index);
+    bool isDigitPlace(int index) const { return layout_.isDigitPlace(index); }
 
     // Always ten characters, blanks in unfilled digit places.
-    QString value() const { return m_value; }
+    QString value() const { return value_; }
     // Set by the program: digits go into their places, anything else leaves the place
     // blank; the field counts as unchanged and no check is set off.
     void setValue(const QString& value);
@@ -44,10 +50,10 @@ public:
     void clear() { setValue(emptyValue()); }
 
     // True once the user has changed the text since the program last set it.
-    bool isUserModified() const { return m_userModified; }
+    bool isUserModified() const { return userModified_; }
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // Read-only fields are display-only: Tab-reachable, copyable, a left click starts the
     // no-accept drag; they never check.
@@ -57,6 +63,12 @@ public:
 
     // The place that is current: the start of the selection, or the caret.
     int currentPlace() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public Q_SLOTS:
+    // Pastes through the mask; refused while read-only.
+    void paste();
 
 Q_SIGNALS:
     // The value changed (by the user or the program).
@@ -77,10 +89,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    static QString normalized(const QString& text);
-    static QString shown(const QString& value);
-    static int nextPlace(int index);
-    static int previousPlace(int index);
+    QString normalized(const QString& text) const;
+    QString shown(const QString& value) const;
+    int nextPlace(int index) const;
+    int previousPlace(int index) const;
 
     void display(int selectFrom, int selectLength);
     void selectPlace(int index);
@@ -106,17 +118,18 @@ private:
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 
-    QString m_value;
-    QString m_valueOnEntry;
-    QString m_undoValue;
-    QString m_redoValue;
-    bool m_canUndo = false;
-    bool m_canRedo = false;
-    bool m_userModified = false;
-    bool m_showing = false;
-    bool m_refocusing = false;
-    int m_mouseAnchor = -1;
-    QColor m_fieldColor = Qt::white;
+    DateLayout layout_;
+    QString value_;
+    QString valueOnEntry_;
+    QString undoValue_;
+    QString redoValue_;
+    bool canUndo_ = false;
+    bool canRedo_ = false;
+    bool userModified_ = false;
+    bool showing_ = false;
+    bool refocusing_ = false;
+    int mouseAnchor_ = -1;
+    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

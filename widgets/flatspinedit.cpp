@@ -1,5 +1,6 @@
 #include "widgets/flatspinedit.h"
 
+#include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
@@ -7,6 +8,8 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,41 +24,61 @@ namespace talviren {
 class SpinArrowButton : public QWidget {
 public:
     SpinArrowButton(FlatSpinEditInteger* owner, int direction)
-        : QWidget(owner), m_owner(owner), m_direction(direction) {
+        : QWidget(owner), owner_(owner), direction_(direction) {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
     }
 
-    int direction() const { return m_direction; }
-    bool isDown() const { return m_owner->m_held == this && m_owner->m_heldUnderPointer; }
+    int direction() const { return direction_; }
+    bool isDown() const { return owner_->held_ == this && owner_->heldUnderPointer_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor field = m_owner->fieldColor();
+        const QColor field = owner_->fieldColor();
         painter.fillRect(rect(), isDown() ? field.darker(115) : field);
         painter.setPen(flat::borderColor());
         // The column's left edge; the up button also draws the line between the two.
         painter.drawLine(0, 0, 0, height() - 1);
-        if (m_direction > 0)
+        if (direction_ > 0)
             painter.drawLine(0, height() - 1, width() - 1, height() - 1);
         // A small black arrow: rows of 5, 3 and 1 pixels.
-        const int inner = m_direction > 0 ? height() - 1 : height();
+        const int inner = direction_ > 0 ? height() - 1 : height();
         const int offset = isDown() ? 1 : 0;
         const int cx = 1 + (width() - 1) / 2 + offset;
         const int top = (inner - 3) / 2 + offset;
         painter.setPen(Qt::NoPen);
         for (int row = 0; row < 3; ++row) {
-            const int half = m_direction > 0 ? row : 2 - row;
+            const int half = direction_ > 0 ? row : 2 - row;
             painter.fillRect(QRect(cx - half, top + row, 2 * half + 1, 1), Qt::black);
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) {
+            // Another button ends a hold; the press itself goes on to the window (its
+            // right click opens the quit question).
+            owner_->pressEnded(this);
             event->ignore();
             return;
         }
-        m_owner->buttonPressed(this);
+        owner_->buttonPressed(this);
+    }
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::WindowBlocked:    // a modal box opened
+        case QEvent::WindowDeactivate: // another window took over
+        case QEvent::UngrabMouse:
+        case QEvent::Hide:
+            owner_->pressEnded(this);
+            break;
+        case QEvent::EnabledChange:
+            if (!isEnabled())
+                owner_->pressEnded(this);
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         // The second click of a double click is one more click.
@@ -63,33 +86,46 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (event->buttons().testFlag(Qt::LeftButton))
-            m_owner->buttonMoved(this, rect().contains(event->position().toPoint()));
+            owner_->buttonMoved(this, rect().contains(event->position().toPoint()));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton)
-            m_owner->buttonReleased(this, rect().contains(event->position().toPoint()));
+            owner_->buttonReleased(this, rect().contains(event->position().toPoint()));
     }
 
 private:
-    FlatSpinEditInteger* m_owner;
-    int m_direction;
+    FlatSpinEditInteger* owner_;
+    int direction_;
 };
 
 namespace {
 
 // The text of the field: shown only, never focused; a left click starts the drag.
 class SpinText : public QLineEdit {
+    Q_OBJECT
 public:
-    explicit SpinText(FlatSpinEditInteger* owner) : QLineEdit(owner), m_owner(owner) {
+    explicit SpinText(FlatSpinEditInteger* owner) : QLineEdit(owner), owner_(owner) {
         setReadOnly(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
         setAcceptDrops(false);
     }
 
+    // Takes no input-method text (composed letters of dead keys): nothing is typed here.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+
+public Q_SLOTS:
+    // QLineEdit's paste, refused: a read-only QLineEdit pastes when told.
+    void paste() {}
+
 protected:
+    void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
     void mousePressEvent(QMouseEvent* event) override {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT m_owner->dragStarted(); }))
+        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT owner_->dragStarted(); }))
             return;
         QLineEdit::mousePressEvent(event);
     }
@@ -108,7 +144,7 @@ protected:
     }
 
 private:
-    FlatSpinEditInteger* m_owner;
+    FlatSpinEditInteger* owner_;
 };
 
 // The field as a screen reader sees it: one spin box whose text and value are the field's
@@ -181,23 +217,19 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 } // namespace
 
 FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(accessibleFactory);
 
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    m_text = new SpinText(this);
-    flat::applyLook(m_text, m_fieldColor);
+    text_ = new SpinText(this);
+    flat::applyLook(text_, fieldColor_);
     // The text part sits inside the border, which already clears one pixel.
-    m_text->setTextMargins(0, 0, 0, 0);
-    m_up = new SpinArrowButton(this, +1);
-    m_down = new SpinArrowButton(this, -1);
-    m_repeat.setSingleShot(false);
-    connect(&m_repeat, &QTimer::timeout, this, &FlatSpinEditInteger::repeatStep);
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
+    text_->setTextMargins(0, 0, 0, 0);
+    up_ = new SpinArrowButton(this, +1);
+    down_ = new SpinArrowButton(this, -1);
+    repeat_.setSingleShot(false);
+    connect(&repeat_, &QTimer::timeout, this, &FlatSpinEditInteger::repeatStep);
+    connect(text_, &QLineEdit::textChanged, this, [this](const QString& text) {
         Q_EMIT textChanged(text);
         Q_EMIT valueChanged(value());
         QAccessibleValueChangeEvent event(this, value());
@@ -209,100 +241,126 @@ FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
 FlatSpinEditInteger::~FlatSpinEditInteger() = default;
 
 QWidget* FlatSpinEditInteger::upButton() const {
-    return m_up;
+    return up_;
 }
 
 QWidget* FlatSpinEditInteger::downButton() const {
-    return m_down;
+    return down_;
 }
 
 void FlatSpinEditInteger::setRange(int minimum, int maximum) {
-    m_minimum = minimum;
-    m_maximum = qMax(minimum, maximum);
+    minimum_ = minimum;
+    maximum_ = qMax(minimum, maximum);
 }
 
 QString FlatSpinEditInteger::text() const {
-    return m_text->text();
+    return text_->text();
 }
 
 void FlatSpinEditInteger::setText(const QString& text) {
-    if (text != m_text->text())
-        m_text->setText(text);
-    m_text->setCursorPosition(0);
+    if (text != text_->text())
+        text_->setText(text);
+    text_->setCursorPosition(0);
 }
 
 int FlatSpinEditInteger::value() const {
     bool ok = false;
-    const int number = m_text->text().toInt(&ok, 10);
-    return ok ? number : m_minimum;
+    const int number = text_->text().toInt(&ok, 10);
+    return ok ? number : minimum_;
 }
 
 void FlatSpinEditInteger::setFieldColor(const QColor& color) {
-    if (color == m_fieldColor)
+    if (color == fieldColor_)
         return;
-    m_fieldColor = color;
-    flat::applyLook(m_text, m_fieldColor);
-    m_text->setTextMargins(0, 0, 0, 0);
+    fieldColor_ = color;
+    flat::applyLook(text_, fieldColor_);
+    text_->setTextMargins(0, 0, 0, 0);
     update();
-    m_up->update();
-    m_down->update();
+    up_->update();
+    down_->update();
 }
 
 void FlatSpinEditInteger::step(int delta) {
-    const qint64 next = std::clamp(qint64(value()) + delta, qint64(m_minimum), qint64(m_maximum));
+    const qint64 next = std::clamp(qint64(value()) + delta, qint64(minimum_), qint64(maximum_));
     setText(QString::number(next));
 }
 
 void FlatSpinEditInteger::buttonPressed(SpinArrowButton* button) {
-    m_held = button;
-    m_heldUnderPointer = true;
-    m_repeat.start(kRepeatDelay);
+    held_ = button;
+    heldUnderPointer_ = true;
+    repeat_.start(kRepeatDelay);
     button->update();
 }
 
 void FlatSpinEditInteger::buttonMoved(SpinArrowButton* button, bool underPointer) {
-    if (button != m_held || underPointer == m_heldUnderPointer)
+    if (button != held_ || underPointer == heldUnderPointer_)
         return;
-    m_heldUnderPointer = underPointer;
+    heldUnderPointer_ = underPointer;
     button->update();
 }
 
 void FlatSpinEditInteger::buttonReleased(SpinArrowButton* button, bool underPointer) {
-    if (button != m_held)
+    if (button != held_)
         return;
-    m_repeat.stop();
-    m_held = nullptr;
-    m_heldUnderPointer = false;
-    button->update();
+    pressEnded(button);
     if (underPointer)
         step(button->direction());
 }
 
+void FlatSpinEditInteger::pressEnded(SpinArrowButton* button) {
+    if (button != held_)
+        return;
+    repeat_.stop();
+    held_ = nullptr;
+    heldUnderPointer_ = false;
+    button->update();
+}
+
+namespace {
+
+FlatSpinEditInteger::HeldButtons& heldButtonsSource() {
+    static FlatSpinEditInteger::HeldButtons source = [] { return QGuiApplication::mouseButtons(); };
+    return source;
+}
+
+} // namespace
+
+FlatSpinEditInteger::HeldButtons FlatSpinEditInteger::setHeldButtonsSource(HeldButtons source) {
+    HeldButtons previous = std::move(heldButtonsSource());
+    heldButtonsSource() =
+        source ? std::move(source) : HeldButtons([] { return QGuiApplication::mouseButtons(); });
+    return previous;
+}
+
 void FlatSpinEditInteger::repeatStep() {
-    m_repeat.setInterval(kRepeatInterval);
-    if (!m_held) {
-        m_repeat.stop();
+    repeat_.setInterval(kRepeatInterval);
+    if (!held_) {
+        repeat_.stop();
         return;
     }
-    if (m_heldUnderPointer)
-        step(m_held->direction());
+    // A release that never reached the button (taken by another window, say).
+    if (!heldButtonsSource()().testFlag(Qt::LeftButton)) {
+        pressEnded(held_);
+        return;
+    }
+    if (heldUnderPointer_)
+        step(held_->direction());
 }
 
 void FlatSpinEditInteger::layoutParts() {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const int buttonLeft = inner.right() - kButtonWidth + 1;
-    m_text->setGeometry(
+    text_->setGeometry(
         QRect(QPoint(inner.left(), inner.top()), QPoint(buttonLeft - 1, inner.bottom())));
     const int upHeight = (inner.height() + 1) / 2;
-    m_up->setGeometry(buttonLeft, inner.top(), kButtonWidth, upHeight);
-    m_down->setGeometry(buttonLeft, inner.top() + upHeight, kButtonWidth,
-                        inner.height() - upHeight);
+    up_->setGeometry(buttonLeft, inner.top(), kButtonWidth, upHeight);
+    down_->setGeometry(buttonLeft, inner.top() + upHeight, kButtonWidth, inner.height() - upHeight);
 }
 
 void FlatSpinEditInteger::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    flat::fillField(painter, rect(), m_fieldColor);
-    flat::paintFrame(painter, rect(), m_fieldColor);
+    flat::fillField(painter, rect(), fieldColor_);
+    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatSpinEditInteger::resizeEvent(QResizeEvent* event) {
@@ -312,7 +370,7 @@ void FlatSpinEditInteger::resizeEvent(QResizeEvent* event) {
 
 void FlatSpinEditInteger::contextMenuEvent(QContextMenuEvent* event) {
     // Over the buttons too: the field's menu is its read-only text's edit menu.
-    QMenu* menu = m_text->createStandardContextMenu();
+    QMenu* menu = text_->createStandardContextMenu();
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -320,3 +378,5 @@ void FlatSpinEditInteger::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 } // namespace talviren
+
+#include "flatspinedit.moc"

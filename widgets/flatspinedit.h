@@ -7,7 +7,10 @@
 // was pressed on; holding a button repeats the step 400 ms after the press and then every
 // 100 ms while it stays pressed under the pointer. Each step reads the text as a whole
 // number (any other text counts as the lower limit), adds or subtracts 1 and clamps the
-// result to the limits.
+// result to the limits. The hold ends, with no step, whenever the press ends otherwise than
+// by a release: another mouse button pressed, a modal box opening, the window deactivated
+// or the grab lost, the button hidden or disabled, or no left button seen held when the
+// repeat timer fires.
 //
 // The text part is display-only: a left click starts the no-accept drag of displayonly.h,
 // a right click anywhere on the field opens the edit menu of a read-only line edit.
@@ -17,6 +20,8 @@
 #include <QColor>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QLineEdit;
 
@@ -35,8 +40,8 @@ public:
     static constexpr int kRepeatInterval = 100;
 
     void setRange(int minimum, int maximum);
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
 
     QString text() const;
     void setText(const QString& text);
@@ -45,15 +50,23 @@ public:
     void setValue(int value) { setText(QString::number(value)); }
 
     void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return m_fieldColor; }
+    QColor fieldColor() const { return fieldColor_; }
 
     // The parts, for the window's tests and for this field's own.
     QWidget* upButton() const;
     QWidget* downButton() const;
-    QLineEdit* textPart() const { return m_text; }
+    QLineEdit* textPart() const { return text_; }
     // The repeat timer of a held button: single interval kRepeatDelay after the press,
     // then kRepeatInterval. Its timeout steps when the held button is under the pointer.
-    QTimer* repeatTimer() { return &m_repeat; }
+    QTimer* repeatTimer() { return &repeat_; }
+    // True while an arrow button is held.
+    bool isHeld() const { return held_ != nullptr; }
+
+    // Where the repeat learns which mouse buttons are held (QGuiApplication::mouseButtons()
+    // by default); tests give their own. Returns the previous source; an empty function
+    // puts back the default.
+    using HeldButtons = std::function<Qt::MouseButtons()>;
+    static HeldButtons setHeldButtonsSource(HeldButtons source);
 
 public Q_SLOTS:
     // One step as a button gives it: +1 or -1 from value(), clamped to the limits.
@@ -78,18 +91,20 @@ private:
     void buttonPressed(SpinArrowButton* button);
     void buttonMoved(SpinArrowButton* button, bool underPointer);
     void buttonReleased(SpinArrowButton* button, bool underPointer);
+    // The press of button ended otherwise than by its release: no step.
+    void pressEnded(SpinArrowButton* button);
     void repeatStep();
     void layoutParts();
 
-    QLineEdit* m_text = nullptr;
-    SpinArrowButton* m_up = nullptr;
-    SpinArrowButton* m_down = nullptr;
-    SpinArrowButton* m_held = nullptr;
-    bool m_heldUnderPointer = false;
-    QTimer m_repeat;
-    int m_minimum = 0;
-    int m_maximum = 99;
-    QColor m_fieldColor = Qt::white;
+    QLineEdit* text_ = nullptr;
+    SpinArrowButton* up_ = nullptr;
+    SpinArrowButton* down_ = nullptr;
+    SpinArrowButton* held_ = nullptr;
+    bool heldUnderPointer_ = false;
+    QTimer repeat_;
+    int minimum_ = 0;
+    int maximum_ = 99;
+    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

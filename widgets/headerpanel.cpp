@@ -11,16 +11,16 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void HeaderPanel::setColorStart(const QColor& color) {
-    if (m_colorStart == color) {
+    if (colorStart_ == color) {
         return;
     }
-    m_colorStart = color;
+    colorStart_ = color;
     update();
 }
 
 void HeaderPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_colorStart);
+    painter.fillRect(event->rect(), colorStart_);
 }
 
 } // namespace talviren

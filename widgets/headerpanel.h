@@ -18,13 +18,13 @@ public:
 
     // The band's colour.
     void setColorStart(const QColor& color);
-    QColor colorStart() const { return m_colorStart; }
+    QColor colorStart() const { return colorStart_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_colorStart{Qt::white};
+    QColor colorStart_{Qt::white};
 };
 
 } // namespace talviren

@@ -1,5 +1,7 @@
 #include "widgets/imagebutton.h"
 
+#include "widgets/accessiblefactory.h"
+
 #include <QAccessibleWidget>
 
 namespace talviren {
@@ -40,11 +42,7 @@ ImageButton::ImageButton(const QString& source, QWidget* parent) : Picture(sourc
 }
 
 void ImageButton::setUp() {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(imageButtonAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(imageButtonAccessibleFactory);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -54,17 +52,17 @@ void ImageButton::click() {
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {
-    m_leftClick.press(event);
+    leftClick_.press(event);
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_leftClick.release(event)) {
+    if (leftClick_.release(event)) {
         click();
     }
 }
 
 void ImageButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_leftClick.doubleClick(event);
+    leftClick_.doubleClick(event);
 }
 
 } // namespace talviren

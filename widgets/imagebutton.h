@@ -34,7 +34,7 @@ protected:
 private:
     void setUp();
 
-    LeftClickTracker m_leftClick{this};
+    LeftClickTracker leftClick_{this};
 };
 
 } // namespace talviren

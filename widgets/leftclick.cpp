@@ -10,7 +10,7 @@ void LeftClickTracker::press(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    m_pressed = true;
+    pressed_ = true;
     event->accept();
 }
 
@@ -20,9 +20,9 @@ bool LeftClickTracker::release(QMouseEvent* event) {
         return false;
     }
     event->accept();
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    return wasPressed && m_widget->rect().contains(event->position().toPoint());
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    return wasPressed && widget_->rect().contains(event->position().toPoint());
 }
 
 void LeftClickTracker::doubleClick(QMouseEvent* event) {
@@ -30,7 +30,7 @@ void LeftClickTracker::doubleClick(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    m_pressed = false;
+    pressed_ = false;
     event->accept();
 }
 

@@ -13,7 +13,7 @@ namespace talviren {
 class LeftClickTracker {
 public:
     // Tracks the clicks on `widget`, which outlives the tracker (it is usually its member).
-    explicit LeftClickTracker(const QWidget* widget) : m_widget(widget) {}
+    explicit LeftClickTracker(const QWidget* widget) : widget_(widget) {}
 
     // A left press is accepted and remembered; any other press is ignored.
     void press(QMouseEvent* event);
@@ -27,11 +27,11 @@ public:
     void doubleClick(QMouseEvent* event);
 
     // Forgets a left press under way (the widget was hidden, say).
-    void reset() { m_pressed = false; }
+    void reset() { pressed_ = false; }
 
 private:
-    const QWidget* m_widget;
-    bool m_pressed = false;
+    const QWidget* widget_;
+    bool pressed_ = false;
 };
 
 } // namespace talviren

@@ -47,9 +47,7 @@ class TestChartHandlers : public QObject {
 
 private Q_SLOTS:
     void windowHandlers() {
-        Tprogramform window;
-        window.setRegionalSettings(RegionalSettings::french());
-        window.setClock([] { return QDate(2025, 6, 15); });
+        Tprogramform window({[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList before = marks(*window.Series1);

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
+#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -14,11 +15,15 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,13 +56,18 @@ class TestProgramme : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Tprogramform> window;
+    // The window's clock reads this date: a test moves it to calculate on another day.
+    QDate today;
     const PatientSheet& sheet() { return window->sheet(); }
 
+    Tprogramform::Context frenchContext() {
+        return {[this] { return today; }, RegionalSettings::french()};
+    }
+
     // A window as start-up leaves it, calculated on 15 June 2025 under French settings.
-    void openWindow(QDate today = QDate(2025, 6, 15)) {
-        window = std::make_unique<Tprogramform>();
-        window->setClock([today] { return today; });
-        window->setRegionalSettings(RegionalSettings::french());
+    void openWindow() {
+        today = QDate(2025, 6, 15);
+        window = std::make_unique<Tprogramform>(frenchContext());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -79,24 +89,19 @@ private Q_SLOTS:
         QCOMPARE(sheet().EditNOM->text(), QStringLiteral("COMPOSITION"));
         QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Rozoded"));
         QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("03/05/1963"));
-        QCOMPARE(sheet().EditEXAMEN->value(),
-                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(sheet().EditEXAMEN->value(), QStringLiteral("15/06/2025")); // the clock's day
         QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Masculin"));
         QCOMPARE(sheet().COMBOSEX->count(), 2);
         QCOMPARE(sheet().COMBOSEX->itemText(1), QStringLiteral("Féminin"));
         QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("170"));
         QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("70"));
-        QCOMPARE(resultTexts(*window),
-                 QStringList({"39,875636", "54,6241589041096", "15,3758410958904", "38,33908",
-                              "52,5192876712329", "17,4807123287671"}));
+        QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
         QCOMPARE(window->Series1->count(), 3);
         QCOMPARE(window->BarSeries1->count(), 3);
     }
 
     void calculationRunsBeforeTheFirstFrame() {
-        Tprogramform fresh;
-        fresh.setClock([] { return QDate(2025, 6, 15); });
-        fresh.setRegionalSettings(RegionalSettings::french());
+        Tprogramform fresh(frenchContext());
         QVERIFY(fresh.sheet().EDITHUME1->text().isEmpty()); // not yet shown
         QCOMPARE(fresh.Series1->count(), 0);
         struct FirstPaint : QObject {
@@ -121,26 +126,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("weight");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("man, 62") << 0 << 170 << 70 << QDate(2025, 6, 15)
-                                 << QStringList{"39,875636",        "54,6241589041096",
-                                                "15,3758410958904", "38,33908",
-                                                "52,5192876712329", "17,4807123287671"};
-        QTest::newRow("man, 37") << 0 << 170 << 70 << QDate(2000, 1, 1)
-                                 << QStringList{"39,875636",        "54,6241589041096",
-                                                "15,3758410958904", "40,71808",
-                                                "55,7781917808219", "14,2218082191781"};
-        QTest::newRow("woman 170/70")
-            << 1 << 170 << 70 << QDate(2025, 6, 15)
-            << QStringList{"36,168309", "49,5456287671233", "20,4543712328767",
-                           "33,338",    "45,6684931506849", "24,3315068493151"};
-        QTest::newRow("woman 142/25")
-            << 1 << 142 << 25 << QDate(2025, 6, 15)
-            << QStringList{"18,249784", "24,999704109589",  "0,000295890410960453",
-                           "19,2478",   "26,3668493150685", "-1,3668493150685"};
-        QTest::newRow("man 250/1, 30")
-            << 0 << 250 << 1 << QDate(1993, 12, 31)
-            << QStringList{"34,980351", "47,9182890410959", "-46,9182890410959",
-                           "26,7784",   "36,6827397260274", "-35,6827397260274"};
+        // The sheet's birth year is 1963: the clock's year gives the example's age.
+        for (const examples::WorkedExample& e : examples::kWorkedExamples)
+            QTest::newRow(e.name) << (e.sex == kMale ? 0 : 1) << e.height << e.weight
+                                  << QDate(1963 + e.age, 6, 15) << examples::texts(e.results);
     }
     void calculate() {
         QFETCH(int, sexIndex);
@@ -148,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, weight);
         QFETCH(QDate, today);
         QFETCH(QStringList, texts);
-        window->setClock([today] { return today; });
+        this->today = today;
         sheet().COMBOSEX->setCurrentIndex(sexIndex);
         sheet().EDITTAILLE->setText(QString::number(height));
         sheet().EDITPOIDS->setText(QString::number(weight));
@@ -166,7 +155,7 @@ private Q_SLOTS:
 
     void ageIsADifferenceOfCalendarYears() {
         sheet().EditNAISSANCE->setValue(QStringLiteral("31/12/1963"));
-        window->setClock([] { return QDate(2025, 1, 1); });
+        today = QDate(2025, 1, 1);
         window->Image10Click();
         const QStringList late = resultTexts(*window);
         sheet().EditNAISSANCE->setValue(QStringLiteral("01/01/1963"));
@@ -455,14 +444,145 @@ private Q_SLOTS:
     }
 
     void regionalSettingsFromLocale() {
-        const RegionalSettings fr =
-            regionalSettingsOf(QLocale(QLocale::French, QLocale::France));
+        const RegionalSettings fr = regionalSettingsOf(QLocale(QLocale::French, QLocale::France));
         QCOMPARE(fr.decimalSeparator, std::string(","));
         QCOMPARE(fr.shortDatePattern, std::string("dd/MM/yyyy"));
         QCOMPARE(fr.dateSeparator, std::string("/"));
         const RegionalSettings us =
             regionalSettingsOf(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(us.decimalSeparator, std::string("."));
+    }
+
+    // The regional settings decide the date fields' order and separator, so the field and
+    // the birth-date reader always agree, and the results' decimal separator.
+    void regionalSettings_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("startDate"); // 3 May 1963 as shown
+        QTest::addColumn<QString>("examDate");  // 15 June 2025
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("typed"); // 31 December 1980, eight digits
+        QTest::addColumn<QString>("typedDate");
+        QTest::addColumn<QString>("decimal");
+        struct Row {
+            const char* locale;
+            const char* startDate;
+            const char* examDate;
+            const char* empty;
+            const char* typed;
+            const char* typedDate;
+            const char* decimal;
+        };
+        // ar_EG: a separator that cannot stand in a place of its own (a right-to-left
+        // mark) is "/" for the fields and the reader alike.
+        const Row rows[] = {
+            {"fr_FR", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", ","},
+            {"fr_CH", "03.05.1963", "15.06.2025", "  .  .    ", "31121980", "31.12.1980", ","},
+            {"fr_CA", "1963-05-03", "2025-06-15", "    -  -  ", "19801231", "1980-12-31", ","},
+            {"fr_BE", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", ","},
+            {"de_DE", "03.05.1963", "15.06.2025", "  .  .    ", "31121980", "31.12.1980", ","},
+            {"en_US", "05/03/1963", "06/15/2025", "  /  /    ", "12311980", "12/31/1980", "."},
+            {"ar_EG", "03/05/1963", "15/06/2025", "  /  /    ", "31121980", "31/12/1980", "\u066b"},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.locale) << r.locale << r.startDate << r.examDate << r.empty << r.typed
+                                    << r.typedDate << r.decimal;
+    }
+    void regionalSettings() {
+        QFETCH(QString, locale);
+        QFETCH(QString, startDate);
+        QFETCH(QString, examDate);
+        QFETCH(QString, empty);
+        QFETCH(QString, typed);
+        QFETCH(QString, typedDate);
+        QFETCH(QString, decimal);
+        window.reset();
+        RecordedFailures failures;
+        today = QDate(2025, 6, 15);
+        window = std::make_unique<Tprogramform>(
+            Tprogramform::Context{[this] { return today; }, regionalSettingsOf(QLocale(locale))});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+
+        // The worked example opens, with no box.
+        QCOMPARE(sheet().EditNAISSANCE->value(), startDate);
+        QCOMPARE(sheet().EditEXAMEN->value(), examDate);
+        QStringList expected = examples::texts(examples::kWorkedExamples[0].results);
+        expected.replaceInStrings(QStringLiteral(","), decimal);
+        QCOMPARE(resultTexts(*window), expected);
+        QCOMPARE(window->Series1->markText(0),
+                 QStringLiteral("21") + decimal + QStringLiteral("07 %"));
+
+        // "Nouveau", then the date typed as a user would, and "Calculer".
+        window->Image5Click();
+        QCOMPARE(sheet().EditNAISSANCE->value(), empty);
+        sheet().EditNAISSANCE->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().EditNAISSANCE, typed);
+        QCOMPARE(sheet().EditNAISSANCE->value(), typedDate);
+        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
+        QTest::mouseClick(window->Image10, Qt::LeftButton, {}, QPoint(24, 24));
+        QTest::qWait(50);
+        QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
+        // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
+        const double water = WatsonWater(kMale, 50, 150, 45);
+        QCOMPARE(sheet().EDITWATSON1->text(),
+                 QString::fromStdString(NumberText(water, decimal.toStdString())));
+        QVERIFY(sheet().EDITWATSON1->text().contains(decimal));
+    }
+
+    // The display-only fields take no text of any kind: composed letters of dead keys
+    // (input-method text), a paste, a drop. What they show is what gets printed.
+    void displayOnlyFieldsTakeNoText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("way");
+        const QStringList fields{"EDITHUME1",   "EDITHUME2",   "EDITHUME3", "EDITWATSON1",
+                                 "EDITWATSON2", "EDITWATSON3", "EditEXAMEN"};
+        for (const QString& field : fields)
+            for (const char* way : {"input method", "paste slot", "paste key", "drop"})
+                QTest::addRow("%s, %s", qPrintable(field), way) << field << QString(way);
+        for (const char* field : {"EDITTAILLE", "EDITPOIDS"})
+            for (const char* way : {"input method", "paste slot", "drop"})
+                QTest::addRow("%s text, %s", field, way) << QString(field) << QString(way);
+    }
+    void displayOnlyFieldsTakeNoText() {
+        QFETCH(QString, field);
+        QFETCH(QString, way);
+        QWidget* widget = window->findChild<QWidget*>(field);
+        QVERIFY(widget);
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (auto* spin = qobject_cast<FlatSpinEditInteger*>(widget))
+            edit = spin->textPart();
+        QVERIFY(edit);
+        const QString before = edit->text();
+        QVERIFY(!before.isEmpty());
+        QApplication::setActiveWindow(window.get());
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("12"));
+
+        if (way == QLatin1String("input method")) {
+            // "^" then "e" on a French layout: a pre-edit, then the composed letter.
+            QCOMPARE(edit->inputMethodQuery(Qt::ImEnabled), QVariant(false));
+            QInputMethodEvent preedit(QStringLiteral("^"), {});
+            QApplication::sendEvent(edit, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QStringLiteral("\u00ea"));
+            QApplication::sendEvent(edit, &commit);
+        } else if (way == QLatin1String("paste slot")) {
+            QVERIFY(QMetaObject::invokeMethod(edit, "paste"));
+        } else if (way == QLatin1String("paste key")) {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("12"));
+            const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &drop);
+            delete data;
+        }
+        QCOMPARE(edit->text(), before);
     }
 
     void accessibleNames() {

@@ -1,10 +1,12 @@
 // The result charts: the three compartments with their colours and percent marks, refills
 // that replace, the look sampled where the chart itself places its bars.
 
-#include "core/composition.h"
 #include "assessment/compositionchart.h"
+#include "core/composition.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
+
+#include "../support/examplerows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -57,27 +59,64 @@ class TestCompositionChart : public QObject {
     };
 
 private Q_SLOTS:
+    // The look of a result chart, setting by setting.
+    void theProgramsLook() {
+        Chart c;
+        const ChartSettings& s = c.chart.settings();
+        QCOMPARE(s.panelColor, kPanel);
+        QCOMPARE(s.bevelOuter, BevelStyle::None);
+        QCOMPARE(s.bevelWidth, 0);
+        QVERIFY(!s.gradient.visible);
+        QVERIFY(s.title.visible);
+        QCOMPARE(s.title.text, QStringLiteral("Formule de HUME"));
+        QCOMPARE(s.title.font.pixelSize(), 16);
+        QVERIFY(s.title.font.bold());
+        QVERIFY(s.title.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(s.title.color, QColor(Qt::white));
+        QCOMPARE(s.title.bandColor, kPanel);
+        QVERIFY(!s.title.adjustFrame);
+        QVERIFY(!s.title.frameVisible);
+        QVERIFY(s.view3D);
+        QVERIFY(s.orthogonal);
+        QCOMPARE(s.depthPercent, 12);
+        QVERIFY(!s.view3DWalls);
+        QVERIFY(!s.legendVisible);
+        QVERIFY(!s.leftAxis.visible);
+        QVERIFY(s.bottomAxis.visible);
+        QCOMPARE(s.bottomAxis.labelFont.pixelSize(), 11);
+        QVERIFY(!s.bottomAxis.labelFont.bold());
+        QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::white));
+        QVERIFY(!s.zoomAllowed);
+        QVERIFY(!s.panningAllowed);
+        QVERIFY(!s.clipPoints);
+
+        QCOMPARE(c.chart.seriesCount(), 1);
+        const BarSeriesSettings& b = c.series->settings();
+        QCOMPARE(b.barWidthPercent, 80);
+        QCOMPARE(b.barStyle, BarStyle::RectangleGradient);
+        QVERIFY(!b.dark3D);
+        QVERIFY(!b.penVisible);
+        QVERIFY(b.marks.visible);
+        QCOMPARE(b.marks.style, MarkStyle::Percent);
+        QCOMPARE(b.marks.backgroundColor, QColor(255, 255, 183));
+        QVERIFY(b.marks.frameVisible);
+        QCOMPARE(b.marks.frameColor, QColor(Qt::black));
+        QCOMPARE(b.marks.font.pixelSize(), 11);
+        QVERIFY(b.marks.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(b.marks.fontColor, QColor(Qt::black));
+        QCOMPARE(b.marks.arrowLength, 20);
+        QCOMPARE(b.marks.arrowColor, QColor(Qt::white));
+    }
+
     void marksOfTheWorkedExamples_data() {
         QTest::addColumn<CompositionResult>("result");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("man 62, Hume")
-            << hume(kMale, 170, 70) << QStringList{"21,07 %", "56,97 %", "21,97 %"};
-        QTest::newRow("man 62, Watson")
-            << watson(kMale, 170, 70, 62) << QStringList{"20,26 %", "54,77 %", "24,97 %"};
-        QTest::newRow("man 37, Watson")
-            << watson(kMale, 170, 70, 37) << QStringList{"21,51 %", "58,17 %", "20,32 %"};
-        QTest::newRow("woman 170/70, Hume")
-            << hume(kFemale, 170, 70) << QStringList{"19,11 %", "51,67 %", "29,22 %"};
-        QTest::newRow("woman 170/70, Watson")
-            << watson(kFemale, 170, 70, 0) << QStringList{"17,61 %", "47,63 %", "34,76 %"};
-        QTest::newRow("woman 142/25, Hume")
-            << hume(kFemale, 142, 25) << QStringList{"27 %", "73 %", "0 %"};
-        QTest::newRow("woman 142/25, Watson")
-            << watson(kFemale, 142, 25, 0) << QStringList{"25,67 %", "69,4 %", "4,93 %"};
-        QTest::newRow("man 250/1, Hume")
-            << hume(kMale, 250, 1) << QStringList{"13,64 %", "36,88 %", "49,47 %"};
-        QTest::newRow("man 250/1, Watson")
-            << watson(kMale, 250, 1, 30) << QStringList{"13,69 %", "37 %", "49,31 %"};
+        for (const examples::WorkedExample& e : examples::kWorkedExamples) {
+            QTest::addRow("%s, Hume", e.name)
+                << examples::humeResult(e) << examples::texts(e.humeMarks);
+            QTest::addRow("%s, Watson", e.name)
+                << examples::watsonResult(e) << examples::texts(e.watsonMarks);
+        }
         QTest::newRow("zeros") << CompositionResult{} << QStringList{"100 %", "100 %", "100 %"};
     }
     void marksOfTheWorkedExamples() {
@@ -119,6 +158,23 @@ private Q_SLOTS:
         QCOMPARE(c.series->point(1).value, 0.0);
     }
 
+    // A refill is one change: the chart repaints once, and whoever hears the change finds
+    // the three points with their marks already in place.
+    void aRefillIsOneChange() {
+        Chart c;
+        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        QStringList seen;
+        int changes = 0;
+        connect(c.series, &BarSeries::changed, this, [&] {
+            ++changes;
+            seen = marks(*c.series);
+        });
+        const examples::WorkedExample& small = examples::kWorkedExamples[3];
+        FillCompositionChart(*c.series, examples::watsonResult(small), QStringLiteral(","));
+        QCOMPARE(changes, 1);
+        QCOMPARE(seen, examples::texts(small.watsonMarks));
+    }
+
     void barsStandInTheirColours() {
         Chart c;
         FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
@@ -150,10 +206,12 @@ private Q_SLOTS:
         QVERIFY(fat.hanging);
         QVERIFY(fat.front.top() >= fat.zeroY - 0.5);
         QVERIFY(fat.mark.top() >= fat.front.bottom());
-        const QPoint inside = fat.front.center().toPoint();
-        QVERIFY2(fat.front.height() < 3 || near(image.pixelColor(inside), kColours[2], 90) ||
-                     image.pixelColor(inside) != kPanel,
-                 qPrintable(image.pixelColor(inside).name()));
+        // The hanging bar is drawn: about 1.37 kg is tall enough to show, and its middle is
+        // neither the panel nor white.
+        QVERIFY2(fat.front.height() >= 3, qPrintable(QString::number(fat.front.height())));
+        const QColor inside = image.pixelColor(fat.front.center().toPoint());
+        QVERIFY2(!near(inside, kPanel, 24) && !near(inside, Qt::white, 24),
+                 qPrintable(inside.name()));
         QCOMPARE(image.pixelColor(fat.mark.center().toPoint()), QColor(255, 255, 183));
         const BarGeometry water = c.chart.barGeometry(0, 1);
         QVERIFY(!water.hanging);
@@ -163,38 +221,47 @@ private Q_SLOTS:
     // Both charts of every worked example, side by side as on the window; written to
     // $TALVIREN_RENDER_DIR when it is set, for a look.
     void renderWorkedExamples_data() {
-        QTest::addColumn<QString>("sex");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("weight");
-        QTest::addColumn<int>("age");
-        QTest::newRow("man-62") << "Masculin" << 170 << 70 << 62;
-        QTest::newRow("man-37") << "Masculin" << 170 << 70 << 37;
-        QTest::newRow("woman-170-70") << "Féminin" << 170 << 70 << 40;
-        QTest::newRow("woman-142-25") << "Féminin" << 142 << 25 << 40;
-        QTest::newRow("man-250-1") << "Masculin" << 250 << 1 << 30;
+        QTest::addColumn<int>("example");
+        for (std::size_t i = 0; i < examples::kWorkedExamples.size(); ++i)
+            QTest::newRow(examples::kWorkedExamples[i].name) << int(i);
     }
     void renderWorkedExamples() {
-        QFETCH(QString, sex);
-        QFETCH(int, height);
-        QFETCH(int, weight);
-        QFETCH(int, age);
-        const std::string s = sex.toStdString();
+        QFETCH(int, example);
+        const examples::WorkedExample& e = examples::kWorkedExamples[std::size_t(example)];
         Chart left, right;
         right.chart.setTitleText(QStringLiteral("Formule de WATSON"));
-        FillCompositionChart(*left.series, hume(s, height, weight), QStringLiteral(","));
-        FillCompositionChart(*right.series, watson(s, height, weight, age), QStringLiteral(","));
+        FillCompositionChart(*left.series, examples::humeResult(e), QStringLiteral(","));
+        FillCompositionChart(*right.series, examples::watsonResult(e), QStringLiteral(","));
         QImage image(393, 313, QImage::Format_RGB32);
         image.fill(kPanel);
         QPainter painter(&image);
         right.chart.render(painter, QRectF(192, 0, 201, 313));
         left.chart.render(painter, QRectF(0, 0, 201, 313));
         painter.end();
-        // Every bar shows in its colour somewhere in its front face.
-        for (int i = 0; i < 3; ++i) {
-            const BarGeometry g = left.chart.barGeometry(0, i);
-            if (g.front.height() >= 4)
-                QVERIFY(image.pixelColor(g.front.center().toPoint()) != kPanel);
+        // In both charts, every rising bar of some height shows its colour at its end and
+        // white at its foot; a hanging one is not the panel.
+        const std::pair<const Chart*, QRectF> charts[] = {{&left, QRectF(0, 0, 201, 313)},
+                                                          {&right, QRectF(192, 0, 201, 313)}};
+        int checked = 0;
+        for (const auto& [chart, place] : charts) {
+            for (int i = 0; i < 3; ++i) {
+                const BarGeometry g = chart->chart.barGeometry(0, i, place);
+                QVERIFY(g.valid);
+                if (g.front.height() < 6)
+                    continue;
+                const int x = int(g.front.center().x());
+                if (g.hanging) {
+                    QVERIFY(!near(image.pixelColor(x, int(g.front.center().y())), kPanel, 24));
+                } else {
+                    const QColor end = image.pixelColor(x, int(g.front.top()) + 2);
+                    const QColor foot = image.pixelColor(x, int(g.front.bottom()) - 2);
+                    QVERIFY2(near(end, kColours[i], 24), qPrintable(end.name()));
+                    QVERIFY2(near(foot, Qt::white, 24), qPrintable(foot.name()));
+                }
+                ++checked;
+            }
         }
+        QVERIFY(checked >= 4);
         const QString dir = qEnvironmentVariable("TALVIREN_RENDER_DIR");
         if (!dir.isEmpty())
             QVERIFY(image.save(dir + QStringLiteral("/charts-") + QTest::currentDataTag() +

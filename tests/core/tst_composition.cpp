@@ -5,6 +5,8 @@
 #include "core/composition.h"
 #include "core/numbertext.h"
 
+#include "../support/examplerows.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -89,30 +91,15 @@ void TestComposition::workedExamples_data() {
     QTest::addColumn<int>("age");
     QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("Masculin 170 cm 70 kg A=62 (default sheet)")
-        << sexText(kMale) << 170 << 70 << 62
-        << QStringList{"39,875636", "54,6241589041096", "15,3758410958904",
-                       "38,33908",  "52,5192876712329", "17,4807123287671"};
-    QTest::newRow("Masculin 170 cm 70 kg A=37")
-        << sexText(kMale) << 170 << 70 << 37
-        << QStringList{"39,875636", "54,6241589041096", "15,3758410958904",
-                       "40,71808",  "55,7781917808219", "14,2218082191781"};
-    for (int age : {0, 40, 62, -1}) {
-        QTest::addRow("Feminin 170 cm 70 kg A=%d", age)
-            << sexText(kFemale) << 170 << 70 << age
-            << QStringList{"36,168309", "49,5456287671233", "20,4543712328767",
-                           "33,338",    "45,6684931506849", "24,3315068493151"};
+    for (const examples::WorkedExample& e : examples::kWorkedExamples) {
+        QTest::newRow(e.name) << sexText(e.sex) << e.height << e.weight << e.age
+                              << examples::texts(e.results);
+        // A woman's results are the same at any age.
+        if (e.sex == kFemale)
+            for (int age : {0, 62, -1})
+                QTest::addRow("%s, A=%d", e.name, age)
+                    << sexText(e.sex) << e.height << e.weight << age << examples::texts(e.results);
     }
-    for (int age : {40, 62}) {
-        QTest::addRow("Feminin 142 cm 25 kg A=%d", age)
-            << sexText(kFemale) << 142 << 25 << age
-            << QStringList{"18,249784", "24,999704109589",  "0,000295890410960453",
-                           "19,2478",   "26,3668493150685", "-1,3668493150685"};
-    }
-    QTest::newRow("Masculin 250 cm 1 kg A=30")
-        << sexText(kMale) << 250 << 1 << 30
-        << QStringList{"34,980351", "47,9182890410959", "-46,9182890410959",
-                       "26,7784",   "36,6827397260274", "-35,6827397260274"};
 }
 
 void TestComposition::workedExamples() {
@@ -134,8 +121,8 @@ void TestComposition::workedExamples() {
 void TestComposition::dryLeanMassOfDefaultSheet() {
     const CompositionResult hume = CompositionFromWater(HumeWater(kMale, 70, 170), 70);
     const CompositionResult watson = CompositionFromWater(WatsonWater(kMale, 70, 170, 62), 70);
-    QCOMPARE(text(hume.DryLeanMass), QStringLiteral("14,7485229041096"));
-    QCOMPARE(text(watson.DryLeanMass), QStringLiteral("14,1802076712329"));
+    QCOMPARE(text(hume.DryLeanMass), QString::fromUtf8(examples::kDefaultHumeDryLeanMass));
+    QCOMPARE(text(watson.DryLeanMass), QString::fromUtf8(examples::kDefaultWatsonDryLeanMass));
 }
 
 // Dry lean mass, water and fat mass are the weight, up to the rounding of three doubles,
@@ -170,23 +157,9 @@ void TestComposition::chartMarks_data() {
     QTest::addColumn<QStringList>("hume");
     QTest::addColumn<QStringList>("watson");
 
-    QTest::newRow("Masculin 170 cm 70 kg A=62")
-        << sexText(kMale) << 170 << 70 << 62 << QStringList{"21,07 %", "56,97 %", "21,97 %"}
-        << QStringList{"20,26 %", "54,77 %", "24,97 %"};
-    QTest::newRow("Masculin 170 cm 70 kg A=37")
-        << sexText(kMale) << 170 << 70 << 37 << QStringList{"21,07 %", "56,97 %", "21,97 %"}
-        << QStringList{"21,51 %", "58,17 %", "20,32 %"};
-    QTest::newRow("Feminin 170 cm 70 kg")
-        << sexText(kFemale) << 170 << 70 << 30 << QStringList{"19,11 %", "51,67 %", "29,22 %"}
-        << QStringList{"17,61 %", "47,63 %", "34,76 %"};
-    // A whole share loses its separator (27 %), one significant decimal stays (69,4 %), and
-    // the negative Watson fat mass still shows a positive share.
-    QTest::newRow("Feminin 142 cm 25 kg")
-        << sexText(kFemale) << 142 << 25 << 30 << QStringList{"27 %", "73 %", "0 %"}
-        << QStringList{"25,67 %", "69,4 %", "4,93 %"};
-    QTest::newRow("Masculin 250 cm 1 kg A=30")
-        << sexText(kMale) << 250 << 1 << 30 << QStringList{"13,64 %", "36,88 %", "49,47 %"}
-        << QStringList{"13,69 %", "37 %", "49,31 %"};
+    for (const examples::WorkedExample& e : examples::kWorkedExamples)
+        QTest::newRow(e.name) << sexText(e.sex) << e.height << e.weight << e.age
+                              << examples::texts(e.humeMarks) << examples::texts(e.watsonMarks);
 }
 
 void TestComposition::chartMarks() {

@@ -1,8 +1,7 @@
 // No input makes the core crash, hang or step outside its data: arbitrary bytes into the
 // date reader, the extremes of a 32-bit int into the formulas and the derivation, and any
 // double into the number and percent texts, whose structure is checked. Random inputs with
-// fixed seeds and bounded counts; built once with the address and undefined-behaviour
-// sanitizers as well.
+// fixed seeds and bounded counts.
 
 #include "core/birthdate.h"
 #include "core/composition.h"

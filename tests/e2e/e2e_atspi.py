@@ -14,7 +14,10 @@ reader sees of the main window:
   5. real key presses (xdotool): Tab twice from the surname into the birth date, the
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
   6. "Quitter" (a real click): the confirmation box; Enter answers its default button
-     "Oui" and the program ends with status 0.
+     "Oui" and the program ends with status 0;
+  7. the program started again under Swiss-French settings (day.month.year): the worked
+     example with its dates in that form; then its main window's X window destroyed by
+     another client (xdotool windowclose, not a close request): the program ends, status 0.
 
 Screenshots of the window are written to the output folder (--out). Every process the
 test starts is ended at the end, whether the checks pass or not.
@@ -304,19 +307,19 @@ class Run:
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
             say(f"note: no screenshot {name}: {e}")
 
-    def start_program(self):
+    def start_program(self, log_name="talviren.log", region="fr_FR"):
         env = self.session.program_environment(
             QT_QPA_PLATFORM="xcb",
             QT_ACCESSIBILITY="1",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL="fr_FR.UTF-8",
-            LANG="fr_FR.UTF-8",
+            LC_ALL=f"{region}.UTF-8",
+            LANG=f"{region}.UTF-8",
             LANGUAGE="fr_FR:fr",
         )
         # Qt 6.4 never turns its bridge on when given the accessibility bus's address
         # directly; it finds the bus through the session bus (org.a11y.Bus) instead.
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        log = open(os.path.join(self.out_dir, "talviren.log"), "wb")
+        log = open(os.path.join(self.out_dir, log_name), "wb")
         self.program = self.session.spawn("talviren", [self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
@@ -594,6 +597,37 @@ class Run:
             status = None
         c.equal(status, 0, "the program's exit status after Enter on the quit question")
 
+    def check_other_region_then_destroyed(self):
+        """Under Swiss-French settings the program opens on the worked example with its
+        dates in the regional form. Then a main window whose X window another client
+        destroys ends the program, as a close request would; nothing would be left to reach
+        or end it otherwise."""
+        c = self.checks
+        dates = [datetime.date.today().strftime("%d.%m.%Y")]
+        self.start_program("talviren-fr_CH.log", region="fr_CH")
+        self.connect_reader()  # the six results, so no error box stopped the start
+        dates.append(datetime.date.today().strftime("%d.%m.%Y"))
+        texts = self.window.texts()
+        c.equal(texts["Date de naissance"], "03.05.1963", "the birth date under fr_CH")
+        c.check(texts[EXAM_DATE] in dates, f"the examination date under fr_CH {dates[0]!r}",
+                f"got {texts[EXAM_DATE]!r}")
+        c.equal(texts["Eau corporelle totale (Hume)"], "39,875636", "Hume water under fr_CH")
+        try:
+            found = self.xtool("xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                               str(self.program.pid), "--name", "^TALVIREN Version 1.0$")
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+            c.check(False, "the program's main window appears again", str(e))
+            return
+        window = found.stdout.split()[0]
+        time.sleep(0.5)  # the first frame and the start-up calculation
+        c.equal(self.program.poll(), None, "the program runs before its window is destroyed")
+        self.xtool("xdotool", "windowclose", window)
+        try:
+            status = self.program.wait(timeout=CHANGE_LIMIT_S)
+        except subprocess.TimeoutExpired:
+            status = None
+        c.equal(status, 0, "the program's exit status after its X window was destroyed")
+
     def screenshot_root(self, name):
         path = os.path.join(self.out_dir, f"{name}.png")
         try:
@@ -619,6 +653,7 @@ class Run:
         self.check_typed_birth_date()
         self.screenshot("e2e_typed_and_calculated")
         self.check_quit()
+        self.check_other_region_then_destroyed()
 
 
 def _walk(node):

@@ -3,6 +3,7 @@
 // accessible texts and the mouse hooks.
 
 #include "widgets/barchart.h"
+#include "widgets/failure.h"
 #include "widgets/fonts.h"
 
 #include <QAccessible>
@@ -41,17 +42,24 @@ Q_DECLARE_METATYPE(ChartSetter)
 
 namespace {
 
-const QColor panelColour(77, 77, 57);
-const QColor orange(255, 128, 0);
-const QColor salmon(255, 128, 128);
-const QColor darkRed(168, 0, 0);
-const QColor markBackground(255, 255, 183);
+// The kit's tests use a look of their own, unlike the program's (whose look is checked with
+// the result charts): a chart's parts are found through its geometry, not through values
+// the program happens to use.
+const QColor panelColour(40, 60, 90);
+const QColor blue(0, 150, 255);
+const QColor green(110, 200, 60);
+const QColor purple(130, 30, 160);
+const QColor markBackground(230, 230, 255);
 const QColor white(255, 255, 255);
 const QColor black(0, 0, 0);
 const QSize screenSize(201, 313);
+constexpr int kDepthPercent = 10;
+constexpr int kBarWidthPercent = 60;
+constexpr int kArrowLength = 16;
 
-// The look the program gives its two result charts.
-ChartSettings resultChartSettings(const QString& title = QStringLiteral("Formule de HUME")) {
+// A filled 3D bar chart with every part the kit draws: title band, hidden value axis,
+// bottom labels, gradient bars without outline, percent marks on lines.
+ChartSettings kitChartSettings(const QString& title = QStringLiteral("Left chart")) {
     ChartSettings s;
     s.panelColor = panelColour;
     s.bevelOuter = BevelStyle::None;
@@ -65,7 +73,7 @@ ChartSettings resultChartSettings(const QString& title = QStringLiteral("Formule
     s.title.frameVisible = false;
     s.view3D = true;
     s.orthogonal = true;
-    s.depthPercent = 12;
+    s.depthPercent = kDepthPercent;
     s.view3DWalls = false;
     s.legendVisible = false;
     s.leftAxis.visible = false;
@@ -77,9 +85,9 @@ ChartSettings resultChartSettings(const QString& title = QStringLiteral("Formule
     return s;
 }
 
-BarSeriesSettings resultSeriesSettings() {
+BarSeriesSettings kitSeriesSettings() {
     BarSeriesSettings b;
-    b.barWidthPercent = 80;
+    b.barWidthPercent = kBarWidthPercent;
     b.barStyle = BarStyle::RectangleGradient;
     b.dark3D = false;
     b.penVisible = false;
@@ -90,24 +98,23 @@ BarSeriesSettings resultSeriesSettings() {
     b.marks.frameColor = black;
     b.marks.font = arialFont(11);
     b.marks.fontColor = black;
-    b.marks.arrowLength = 20;
+    b.marks.arrowLength = kArrowLength;
     b.marks.arrowColor = white;
     return b;
 }
 
 void fill(BarSeries& series, double a, double b, double c) {
     series.clear();
-    series.add(a, QStringLiteral("MAIGRE"), orange);
-    series.add(b, QStringLiteral("EAU"), salmon);
-    series.add(c, QStringLiteral("GRASSE"), darkRed);
+    series.add(a, QStringLiteral("ONE"), blue);
+    series.add(b, QStringLiteral("TWO"), green);
+    series.add(c, QStringLiteral("THREE"), purple);
 }
 
 // A result chart of the screen's size holding one series of three points.
-std::unique_ptr<BarChart>
-resultChart(double a, double b, double c,
-            const BarSeriesSettings& seriesSettings = resultSeriesSettings()) {
+std::unique_ptr<BarChart> kitChart(double a, double b, double c,
+                                   const BarSeriesSettings& seriesSettings = kitSeriesSettings()) {
     auto chart = std::make_unique<BarChart>();
-    chart->setSettings(resultChartSettings());
+    chart->setSettings(kitChartSettings());
     auto series = std::make_unique<BarSeries>();
     series->setSettings(seriesSettings);
     fill(*series, a, b, c);
@@ -205,10 +212,8 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     // Values.
-    void chartSettingsCompareAndCopy_data();
-    void chartSettingsCompareAndCopy();
-    void seriesSettingsCompareAndCopy_data();
-    void seriesSettingsCompareAndCopy();
+    void settingsCompareAndCopy_data();
+    void settingsCompareAndCopy();
 
     // Series.
     void pointsAddAndRead();
@@ -261,132 +266,185 @@ private Q_SLOTS:
     void pressHook();
     void rightClickReachesParentContextMenu();
     void clickGivesNoFocusButTabDoes();
+    void paintFailureReportedOnceAfterPainting_data();
+    void paintFailureReportedOnceAfterPainting();
 
 private:
-    QLocale m_previousLocale;
+    QLocale previousLocale_;
 };
 
 void TestBarChart::initTestCase() {
     // The program's users have French regional settings.
-    m_previousLocale = QLocale();
+    previousLocale_ = QLocale();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestBarChart::cleanupTestCase() {
-    QLocale::setDefault(m_previousLocale);
+    QLocale::setDefault(previousLocale_);
 }
 
 // --------------------------------------------------------------------------------------
 // Values
 
-void TestBarChart::chartSettingsCompareAndCopy_data() {
-    QTest::addColumn<ChartEdit>("edit");
-    QTest::newRow("panel colour") << ChartEdit([](ChartSettings& s) { s.panelColor = Qt::white; });
-    QTest::newRow("bevel style") << ChartEdit(
-        [](ChartSettings& s) { s.bevelOuter = BevelStyle::Lowered; });
-    QTest::newRow("bevel width") << ChartEdit([](ChartSettings& s) { s.bevelWidth = 3; });
-    QTest::newRow("gradient") << ChartEdit([](ChartSettings& s) { s.gradient.visible = true; });
-    QTest::newRow("gradient end") << ChartEdit(
-        [](ChartSettings& s) { s.gradient.endColor = Qt::red; });
-    QTest::newRow("title text") << ChartEdit(
-        [](ChartSettings& s) { s.title.text = "Formule de WATSON"; });
-    QTest::newRow("title font") << ChartEdit(
-        [](ChartSettings& s) { s.title.font = arialFont(16, true); });
-    QTest::newRow("title colour") << ChartEdit([](ChartSettings& s) { s.title.color = Qt::white; });
-    QTest::newRow("title band") << ChartEdit(
-        [](ChartSettings& s) { s.title.bandColor = Qt::gray; });
-    QTest::newRow("title adjust frame")
-        << ChartEdit([](ChartSettings& s) { s.title.adjustFrame = false; });
-    QTest::newRow("title frame") << ChartEdit(
-        [](ChartSettings& s) { s.title.frameVisible = true; });
-    QTest::newRow("title visible") << ChartEdit([](ChartSettings& s) { s.title.visible = false; });
-    QTest::newRow("3D") << ChartEdit([](ChartSettings& s) { s.view3D = false; });
-    QTest::newRow("orthogonal") << ChartEdit([](ChartSettings& s) { s.orthogonal = false; });
-    QTest::newRow("depth percent") << ChartEdit([](ChartSettings& s) { s.depthPercent = 12; });
-    QTest::newRow("walls") << ChartEdit([](ChartSettings& s) { s.view3DWalls = false; });
-    QTest::newRow("wall colour") << ChartEdit([](ChartSettings& s) { s.wallColor = Qt::yellow; });
-    QTest::newRow("legend") << ChartEdit([](ChartSettings& s) { s.legendVisible = false; });
-    QTest::newRow("left axis visible")
-        << ChartEdit([](ChartSettings& s) { s.leftAxis.visible = false; });
-    QTest::newRow("left axis grid")
-        << ChartEdit([](ChartSettings& s) { s.leftAxis.gridVisible = true; });
-    QTest::newRow("bottom axis font")
-        << ChartEdit([](ChartSettings& s) { s.bottomAxis.labelFont = arialFont(13); });
-    QTest::newRow("bottom axis colour")
-        << ChartEdit([](ChartSettings& s) { s.bottomAxis.labelColor = Qt::white; });
-    QTest::newRow("bottom axis line")
-        << ChartEdit([](ChartSettings& s) { s.bottomAxis.lineVisible = true; });
-    QTest::newRow("top axis") << ChartEdit([](ChartSettings& s) { s.topAxis.visible = true; });
-    QTest::newRow("right axis colour")
-        << ChartEdit([](ChartSettings& s) { s.rightAxis.labelColor = Qt::blue; });
-    QTest::newRow("depth axis") << ChartEdit([](ChartSettings& s) { s.depthAxis.visible = true; });
-    QTest::newRow("zoom") << ChartEdit([](ChartSettings& s) { s.zoomAllowed = false; });
-    QTest::newRow("panning") << ChartEdit([](ChartSettings& s) { s.panningAllowed = false; });
-    QTest::newRow("clip points") << ChartEdit([](ChartSettings& s) { s.clipPoints = false; });
-    QTest::newRow("margins") << ChartEdit(
-        [](ChartSettings& s) { s.margins = QMargins(1, 2, 3, 4); });
+// Settings that differ from the defaults in every member.
+ChartSettings unlikeChart() {
+    ChartSettings s;
+    s.panelColor = Qt::white;
+    s.bevelOuter = BevelStyle::Lowered;
+    s.bevelWidth = 3;
+    s.gradient = {true, Qt::yellow, Qt::red};
+    s.title = {false, "Right chart", arialFont(16, true), Qt::white, Qt::gray, false,
+               true,  Qt::red};
+    s.view3D = false;
+    s.orthogonal = false;
+    s.depthPercent = 12;
+    s.view3DWalls = false;
+    s.wallColor = Qt::yellow;
+    s.legendVisible = false;
+    for (AxisSettings* axis :
+         {&s.leftAxis, &s.bottomAxis, &s.topAxis, &s.rightAxis, &s.depthAxis}) {
+        const bool wasVisible = axis->visible;
+        *axis = {!wasVisible, arialFont(13), Qt::blue, true, Qt::red, true, Qt::green};
+    }
+    s.zoomAllowed = false;
+    s.panningAllowed = false;
+    s.clipPoints = false;
+    s.margins = QMargins(1, 2, 3, 4);
+    return s;
 }
 
-void TestBarChart::chartSettingsCompareAndCopy() {
-    QFETCH(ChartEdit, edit);
-    const ChartSettings original;
-    ChartSettings edited = original;
-    QVERIFY(edited == original);
-    edit(edited);
-    QVERIFY(!(edited == original));
+BarSeriesSettings unlikeSeries() {
+    BarSeriesSettings s;
+    s.title = "Series1";
+    s.barWidthPercent = 80;
+    s.barStyle = BarStyle::RectangleGradient;
+    s.dark3D = false;
+    s.penVisible = false;
+    s.penColor = Qt::red;
+    s.color = Qt::green;
+    s.marks = {false,    MarkStyle::Value,    markBackground, false,
+               Qt::red,  arialFont(14, true), Qt::blue,       20,
+               Qt::white};
+    return s;
+}
 
-    const ChartSettings copy = edited;
-    QVERIFY(copy == edited);
+// One row per member of the chart's and the series' settings: the default with that one
+// member changed. A member left out of a comparison, or of a copy the kit makes, fails its
+// row.
+void TestBarChart::settingsCompareAndCopy_data() {
+    QTest::addColumn<ChartEdit>("chartEdit");
+    QTest::addColumn<SeriesEdit>("seriesEdit");
+#define CHART_ROW(member)                                                                          \
+    QTest::newRow(#member) << ChartEdit([](ChartSettings& s) { s.member = unlikeChart().member; }) \
+                           << SeriesEdit([](BarSeriesSettings&) {})
+#define SERIES_ROW(member)                                                                         \
+    QTest::newRow("series " #member)                                                               \
+        << ChartEdit([](ChartSettings&) {})                                                        \
+        << SeriesEdit([](BarSeriesSettings& s) { s.member = unlikeSeries().member; })
+    CHART_ROW(panelColor);
+    CHART_ROW(bevelOuter);
+    CHART_ROW(bevelWidth);
+    CHART_ROW(gradient.visible);
+    CHART_ROW(gradient.startColor);
+    CHART_ROW(gradient.endColor);
+    CHART_ROW(title.visible);
+    CHART_ROW(title.text);
+    CHART_ROW(title.font);
+    CHART_ROW(title.color);
+    CHART_ROW(title.bandColor);
+    CHART_ROW(title.adjustFrame);
+    CHART_ROW(title.frameVisible);
+    CHART_ROW(title.frameColor);
+    CHART_ROW(view3D);
+    CHART_ROW(orthogonal);
+    CHART_ROW(depthPercent);
+    CHART_ROW(view3DWalls);
+    CHART_ROW(wallColor);
+    CHART_ROW(legendVisible);
+    CHART_ROW(leftAxis.visible);
+    CHART_ROW(leftAxis.labelFont);
+    CHART_ROW(leftAxis.labelColor);
+    CHART_ROW(leftAxis.lineVisible);
+    CHART_ROW(leftAxis.lineColor);
+    CHART_ROW(leftAxis.gridVisible);
+    CHART_ROW(leftAxis.gridColor);
+    CHART_ROW(bottomAxis.visible);
+    CHART_ROW(bottomAxis.labelFont);
+    CHART_ROW(bottomAxis.labelColor);
+    CHART_ROW(bottomAxis.lineVisible);
+    CHART_ROW(bottomAxis.lineColor);
+    CHART_ROW(bottomAxis.gridVisible);
+    CHART_ROW(bottomAxis.gridColor);
+    CHART_ROW(topAxis.visible);
+    CHART_ROW(topAxis.labelFont);
+    CHART_ROW(topAxis.labelColor);
+    CHART_ROW(topAxis.lineVisible);
+    CHART_ROW(topAxis.lineColor);
+    CHART_ROW(topAxis.gridVisible);
+    CHART_ROW(topAxis.gridColor);
+    CHART_ROW(rightAxis.visible);
+    CHART_ROW(rightAxis.labelFont);
+    CHART_ROW(rightAxis.labelColor);
+    CHART_ROW(rightAxis.lineVisible);
+    CHART_ROW(rightAxis.lineColor);
+    CHART_ROW(rightAxis.gridVisible);
+    CHART_ROW(rightAxis.gridColor);
+    CHART_ROW(depthAxis.visible);
+    CHART_ROW(depthAxis.labelFont);
+    CHART_ROW(depthAxis.labelColor);
+    CHART_ROW(depthAxis.lineVisible);
+    CHART_ROW(depthAxis.lineColor);
+    CHART_ROW(depthAxis.gridVisible);
+    CHART_ROW(depthAxis.gridColor);
+    CHART_ROW(zoomAllowed);
+    CHART_ROW(panningAllowed);
+    CHART_ROW(clipPoints);
+    CHART_ROW(margins);
+    SERIES_ROW(title);
+    SERIES_ROW(barWidthPercent);
+    SERIES_ROW(barStyle);
+    SERIES_ROW(dark3D);
+    SERIES_ROW(penVisible);
+    SERIES_ROW(penColor);
+    SERIES_ROW(color);
+    SERIES_ROW(marks.visible);
+    SERIES_ROW(marks.style);
+    SERIES_ROW(marks.backgroundColor);
+    SERIES_ROW(marks.frameVisible);
+    SERIES_ROW(marks.frameColor);
+    SERIES_ROW(marks.font);
+    SERIES_ROW(marks.fontColor);
+    SERIES_ROW(marks.arrowLength);
+    SERIES_ROW(marks.arrowColor);
+#undef CHART_ROW
+#undef SERIES_ROW
+}
 
+void TestBarChart::settingsCompareAndCopy() {
+    QFETCH(ChartEdit, chartEdit);
+    QFETCH(SeriesEdit, seriesEdit);
+    ChartSettings chartSettings;
+    BarSeriesSettings seriesSettings;
+    chartEdit(chartSettings);
+    seriesEdit(seriesSettings);
+    QVERIFY(!(chartSettings == ChartSettings()) || !(seriesSettings == BarSeriesSettings()));
+
+    // The chart's own copy paths carry the member.
     BarChart chart;
-    chart.setSettings(edited);
-    QVERIFY(chart.settings() == edited);
-}
-
-void TestBarChart::seriesSettingsCompareAndCopy_data() {
-    QTest::addColumn<SeriesEdit>("edit");
-    QTest::newRow("title") << SeriesEdit([](BarSeriesSettings& s) { s.title = "Series1"; });
-    QTest::newRow("bar width") << SeriesEdit([](BarSeriesSettings& s) { s.barWidthPercent = 80; });
-    QTest::newRow("bar style") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.barStyle = BarStyle::RectangleGradient; });
-    QTest::newRow("dark 3D") << SeriesEdit([](BarSeriesSettings& s) { s.dark3D = false; });
-    QTest::newRow("pen visible") << SeriesEdit([](BarSeriesSettings& s) { s.penVisible = false; });
-    QTest::newRow("pen colour") << SeriesEdit([](BarSeriesSettings& s) { s.penColor = Qt::red; });
-    QTest::newRow("series colour") << SeriesEdit([](BarSeriesSettings& s) { s.color = Qt::green; });
-    QTest::newRow("marks visible")
-        << SeriesEdit([](BarSeriesSettings& s) { s.marks.visible = false; });
-    QTest::newRow("marks style") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.marks.style = MarkStyle::Value; });
-    QTest::newRow("marks background")
-        << SeriesEdit([](BarSeriesSettings& s) { s.marks.backgroundColor = markBackground; });
-    QTest::newRow("marks frame") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.marks.frameVisible = false; });
-    QTest::newRow("marks frame colour")
-        << SeriesEdit([](BarSeriesSettings& s) { s.marks.frameColor = Qt::red; });
-    QTest::newRow("marks font") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.marks.font = arialFont(14, true); });
-    QTest::newRow("marks font colour")
-        << SeriesEdit([](BarSeriesSettings& s) { s.marks.fontColor = Qt::blue; });
-    QTest::newRow("arrow length") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.marks.arrowLength = 20; });
-    QTest::newRow("arrow colour") << SeriesEdit(
-        [](BarSeriesSettings& s) { s.marks.arrowColor = Qt::white; });
-}
-
-void TestBarChart::seriesSettingsCompareAndCopy() {
-    QFETCH(SeriesEdit, edit);
-    const BarSeriesSettings original;
-    BarSeriesSettings edited = original;
-    edit(edited);
-    QVERIFY(!(edited == original));
-    const BarSeriesSettings copy = edited;
-    QVERIFY(copy == edited);
+    chart.setSettings(chartSettings);
+    QVERIFY(chart.settings() == chartSettings);
+    BarChart other;
+    other.copySettingsFrom(chart);
+    QVERIFY(other.settings() == chartSettings);
 
     BarSeries series;
     QSignalSpy changed(&series, &BarSeries::changed);
-    series.setSettings(edited);
-    QCOMPARE(changed.count(), 1);
-    QVERIFY(series.settings() == edited);
+    series.setSettings(seriesSettings);
+    QCOMPARE(changed.count(), seriesSettings == BarSeriesSettings() ? 0 : 1);
+    QVERIFY(series.settings() == seriesSettings);
+    QVERIFY(series.clone()->settings() == seriesSettings);
+    BarSeries plain;
+    QCOMPARE(series.hasSameContent(plain), seriesSettings == BarSeriesSettings());
 }
 
 // --------------------------------------------------------------------------------------
@@ -400,12 +458,12 @@ void TestBarChart::pointsAddAndRead() {
     QCOMPARE(series.count(), 0);
     QVERIFY(series.isEmpty());
 
-    QCOMPARE(series.add(14.75, "MAIGRE", orange), 0);
-    QCOMPARE(series.add(-1.5, "GRASSE"), 1);
+    QCOMPARE(series.add(14.75, "ONE", blue), 0);
+    QCOMPARE(series.add(-1.5, "THREE"), 1);
     QCOMPARE(series.count(), 2);
-    QCOMPARE(series.point(0).label, QString("MAIGRE"));
+    QCOMPARE(series.point(0).label, QString("ONE"));
     QCOMPARE(series.point(0).value, 14.75);
-    QCOMPARE(series.pointColor(0), orange);
+    QCOMPARE(series.pointColor(0), blue);
     QCOMPARE(series.point(1).value, -1.5);
     // A point added without a colour of its own takes the series colour.
     QVERIFY(!series.point(1).color.isValid());
@@ -431,7 +489,7 @@ void TestBarChart::clearThenAddReplaces() {
     fill(series, 7.12, 19.25, -1.37);
     QCOMPARE(series.count(), 3);
     QCOMPARE(series.point(2).value, -1.37);
-    QCOMPARE(series.point(2).label, QString("GRASSE"));
+    QCOMPARE(series.point(2).label, QString("THREE"));
 }
 
 void TestBarChart::seriesSignalsOnlyRealChanges() {
@@ -483,9 +541,9 @@ void TestBarChart::percentMarks() {
 
 void TestBarChart::valueAndLabelMarks() {
     BarSeries series;
-    series.add(1234.5, "MAIGRE");
-    series.add(-0.125, "EAU");
-    series.add(2, "GRASSE");
+    series.add(1234.5, "ONE");
+    series.add(-0.125, "TWO");
+    series.add(2, "THREE");
     BarSeriesSettings settings = series.settings();
     settings.marks.style = MarkStyle::Value;
     series.setSettings(settings);
@@ -495,7 +553,7 @@ void TestBarChart::valueAndLabelMarks() {
     QCOMPARE(series.markText(2), QString("2"));
     settings.marks.style = MarkStyle::Label;
     series.setSettings(settings);
-    QCOMPARE(series.markText(1), QString("EAU"));
+    QCOMPARE(series.markText(1), QString("TWO"));
 }
 
 void TestBarChart::markTextFunction() {
@@ -505,15 +563,15 @@ void TestBarChart::markTextFunction() {
     series.setMarkTextFunction(
         [](const BarSeries& s, int i) { return s.point(i).label.toLower() + QString::number(i); });
     QCOMPARE(changed.count(), 1); // the marks read differently: the chart must repaint
-    QCOMPARE(series.markText(0), QString("maigre0"));
-    QCOMPARE(series.markText(2), QString("grasse2"));
+    QCOMPARE(series.markText(0), QString("one0"));
+    QCOMPARE(series.markText(2), QString("three2"));
     series.setMarkTextFunction({});
     QCOMPARE(series.markText(2), QString("50 %"));
 }
 
 void TestBarChart::cloneIsDeepAndIndependent() {
     BarSeries original;
-    BarSeriesSettings settings = resultSeriesSettings();
+    BarSeriesSettings settings = kitSeriesSettings();
     settings.title = "Series1";
     original.setSettings(settings);
     fill(original, 14.75, 39.88, 15.38);
@@ -533,7 +591,7 @@ void TestBarChart::cloneIsDeepAndIndependent() {
     settings.barWidthPercent = 10;
     original.setSettings(settings);
     QCOMPARE(copy->point(0).value, 14.75);
-    QCOMPARE(copy->settings().barWidthPercent, 80);
+    QCOMPARE(copy->settings().barWidthPercent, kBarWidthPercent);
     QVERIFY(!copy->hasSameContent(original));
     copy->clear();
     QCOMPARE(original.count(), 3);
@@ -580,12 +638,10 @@ void TestBarChart::settersChangeOnlyOnNewValues_data() {
         << Set([](BarChart& c) { c.setBottomAxisLabelColor(white); }) << false;
     QTest::newRow("black labels") << Set([](BarChart& c) { c.setBottomAxisLabelColor(black); })
                                   << true;
-    QTest::newRow("same title") << Set([](BarChart& c) { c.setTitleText("Formule de HUME"); })
-                                << false;
-    QTest::newRow("new title") << Set([](BarChart& c) { c.setTitleText("Formule de WATSON"); })
-                               << true;
+    QTest::newRow("same title") << Set([](BarChart& c) { c.setTitleText("Left chart"); }) << false;
+    QTest::newRow("new title") << Set([](BarChart& c) { c.setTitleText("Right chart"); }) << true;
     QTest::newRow("same settings")
-        << Set([](BarChart& c) { c.setSettings(resultChartSettings()); }) << false;
+        << Set([](BarChart& c) { c.setSettings(kitChartSettings()); }) << false;
     QTest::newRow("new settings") << Set([](BarChart& c) { c.setSettings(ChartSettings()); })
                                   << true;
 }
@@ -594,7 +650,7 @@ void TestBarChart::settersChangeOnlyOnNewValues() {
     QFETCH(ChartSetter, set);
     QFETCH(bool, changes);
     BarChart chart;
-    chart.setSettings(resultChartSettings());
+    chart.setSettings(kitChartSettings());
     QSignalSpy changed(&chart, &BarChart::contentChanged);
     set(chart);
     QCOMPARE(changed.count(), changes ? 1 : 0);
@@ -602,7 +658,7 @@ void TestBarChart::settersChangeOnlyOnNewValues() {
 
 void TestBarChart::seriesChangeRepaints() {
     PaintCountingChart chart;
-    chart.setSettings(resultChartSettings());
+    chart.setSettings(kitChartSettings());
     BarSeries* series = chart.addSeries(std::make_unique<BarSeries>());
     chart.resize(screenSize);
     chart.show();
@@ -621,7 +677,7 @@ void TestBarChart::seriesChangeRepaints() {
 }
 
 void TestBarChart::copySettingsCopiesNoSeries() {
-    auto source = resultChart(14.75, 39.88, 15.38);
+    auto source = kitChart(14.75, 39.88, 15.38);
     BarChart target;
     BarSeries* own = target.addSeries(std::make_unique<BarSeries>());
     own->add(5, "X");
@@ -633,13 +689,13 @@ void TestBarChart::copySettingsCopiesNoSeries() {
     QCOMPARE(own->count(), 1);
     QCOMPARE(source->seriesCount(), 1);
     QCOMPARE(source->series(0)->count(), 3);
-    QCOMPARE(target.accessibleName(), QString("Formule de HUME"));
+    QCOMPARE(target.accessibleName(), QString("Left chart"));
 }
 
 void TestBarChart::copiedChartDrawsLikeItsSource() {
     // The report's copy: print colours on the source, copy settings and a clone of each
     // series into a chart of its own, source colours back.
-    auto source = resultChart(7.12, 19.25, -1.37);
+    auto source = kitChart(7.12, 19.25, -1.37);
     const ChartSettings before = source->settings();
     BarChart copy;
     copy.addSeries(std::make_unique<BarSeries>())->add(99, "old");
@@ -688,7 +744,7 @@ void TestBarChart::resultChartGeometry() {
     QFETCH(double, b);
     QFETCH(double, c);
     QFETCH(QSize, size);
-    auto chart = resultChart(a, b, c);
+    auto chart = kitChart(a, b, c);
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
     const ChartGeometry cg = chart->chartGeometry(bounds);
     const QMargins m = chart->settings().margins;
@@ -699,8 +755,9 @@ void TestBarChart::resultChartGeometry() {
     QCOMPARE(cg.titleBand.right(), double(size.width() - m.right()));
     QVERIFY(cg.plot.top() >= cg.titleBand.bottom());
 
-    // Depth: 12 % of the plot's smaller side, up and to the right.
-    const double depth = std::round(0.12 * std::min(cg.plot.width(), cg.plot.height()));
+    // Depth: kDepthPercent of the plot's smaller side, up and to the right.
+    const double depth =
+        std::round(kDepthPercent / 100.0 * std::min(cg.plot.width(), cg.plot.height()));
     QCOMPARE(cg.depth, depth);
     QCOMPARE(cg.frontPlane.top(), cg.plot.top() + depth);
     QCOMPARE(cg.frontPlane.right(), cg.plot.right() - depth);
@@ -715,9 +772,9 @@ void TestBarChart::resultChartGeometry() {
         QVERIFY(g.valid);
         QCOMPARE(g.zeroY, cg.zeroY);
         QCOMPARE(g.hanging, values[i] < 0);
-        // 80 % of the room per bar.
+        // kBarWidthPercent of the room per bar.
         const double room = cg.frontPlane.width() / 3;
-        QVERIFY2(std::fabs(g.front.width() - 0.8 * room) <= 1.0,
+        QVERIFY2(std::fabs(g.front.width() - kBarWidthPercent / 100.0 * room) <= 1.0,
                  qPrintable(QString::number(g.front.width())));
         QVERIFY(std::fabs(g.front.center().x() - (cg.frontPlane.left() + (i + 0.5) * room)) <= 1.0);
         // Origin zero.
@@ -731,8 +788,8 @@ void TestBarChart::resultChartGeometry() {
         QCOMPARE(g.top.size(), 4);
         QCOMPARE(g.top.at(3), QPointF(g.front.left() + depth, g.front.top() - depth));
         QCOMPARE(g.side.at(2), QPointF(g.front.right() + depth, g.front.bottom() - depth));
-        // Mark: joined by a 20-pixel line, above a rising bar, below a hanging one.
-        QCOMPARE(g.arrow.length(), 20.0);
+        // Mark: joined by a line kArrowLength long, above a rising bar, below a hanging one.
+        QCOMPARE(g.arrow.length(), double(kArrowLength));
         QCOMPARE(g.arrow.x1(), g.arrow.x2());
         if (g.hanging) {
             anyHanging = true;
@@ -778,7 +835,7 @@ void TestBarChart::resultChartPixels_data() {
 void TestBarChart::resultChartPixels() {
     QFETCH(QColor, panel);
     QFETCH(QColor, labels);
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(panel);
     chart->setBottomAxisLabelColor(labels);
     const QImage image = chart->grab().toImage();
@@ -794,7 +851,7 @@ void TestBarChart::resultChartPixels() {
     COMPARE_COLOUR(at(image, cg.titleBand.left() + 1, cg.titleBand.top() + 1), panelColour, 0);
     QVERIFY(countPixels(image, cg.titleBand, [](QColor c) { return near(c, white, 30); }) > 20);
 
-    const QColor colours[] = {orange, salmon, darkRed};
+    const QColor colours[] = {blue, green, purple};
     for (int i = 0; i < 3; ++i) {
         const BarGeometry g = chart->barGeometry(0, i);
         const QColor colour = colours[i];
@@ -826,21 +883,21 @@ void TestBarChart::resultChartPixels() {
 }
 
 void TestBarChart::hangingBarAndItsMark() {
-    auto chart = resultChart(7.12, 19.25, -1.37);
+    auto chart = kitChart(7.12, 19.25, -1.37);
     const QImage image = chart->grab().toImage();
     const BarGeometry g = chart->barGeometry(0, 2);
     QVERIFY(g.hanging);
     QCOMPARE(g.front.top(), g.zeroY);
     QVERIFY(g.front.height() >= 4);
-    QVERIFY(g.mark.top() >= g.front.bottom() + 20);
+    QVERIFY(g.mark.top() >= g.front.bottom() + kArrowLength);
     QCOMPARE(chart->series(0)->markText(2), QString("4,94 %"));
 
     const double x = g.front.center().x();
     const int zeroRow = static_cast<int>(g.front.top());
     const int endRow = static_cast<int>(g.front.bottom()) - 1;
     // White at the zero line, the point's colour at the bar's lower end.
-    COMPARE_COLOUR(at(image, x, zeroRow), gradientAt(g, darkRed, zeroRow), 4);
-    COMPARE_COLOUR(at(image, x, endRow), gradientAt(g, darkRed, endRow), 4);
+    COMPARE_COLOUR(at(image, x, zeroRow), gradientAt(g, purple, zeroRow), 4);
+    COMPARE_COLOUR(at(image, x, endRow), gradientAt(g, purple, endRow), 4);
     QVERIFY(at(image, x, zeroRow).lightness() > at(image, x, endRow).lightness());
     // Its mark under it, the line going down to it.
     COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
@@ -854,10 +911,10 @@ void TestBarChart::hangingBarAndItsMark() {
 }
 
 void TestBarChart::zeroValuesDrawFlatBarsWithMarks() {
-    auto chart = resultChart(0, 0, 0);
+    auto chart = kitChart(0, 0, 0);
     const QImage image = chart->grab().toImage();
     const ChartGeometry cg = chart->chartGeometry();
-    const QColor colours[] = {orange, salmon, darkRed};
+    const QColor colours[] = {blue, green, purple};
     for (int i = 0; i < 3; ++i) {
         const BarGeometry g = chart->barGeometry(0, i);
         QCOMPARE(g.front.height(), 0.0);
@@ -869,7 +926,7 @@ void TestBarChart::zeroValuesDrawFlatBarsWithMarks() {
         QVERIFY(g.mark.bottom() < cg.zeroY);
         COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
     }
-    QCOMPARE(chart->accessibleDescription(), QString("MAIGRE 100 %; EAU 100 %; GRASSE 100 %"));
+    QCOMPARE(chart->accessibleDescription(), QString("ONE 100 %; TWO 100 %; THREE 100 %"));
 }
 
 void TestBarChart::emptySeriesShowsTitleAndEmptyPlot_data() {
@@ -881,9 +938,9 @@ void TestBarChart::emptySeriesShowsTitleAndEmptyPlot_data() {
 void TestBarChart::emptySeriesShowsTitleAndEmptyPlot() {
     QFETCH(bool, withSeries);
     BarChart chart;
-    chart.setSettings(resultChartSettings());
+    chart.setSettings(kitChartSettings());
     if (withSeries)
-        chart.addSeries(std::make_unique<BarSeries>())->setSettings(resultSeriesSettings());
+        chart.addSeries(std::make_unique<BarSeries>())->setSettings(kitSeriesSettings());
     chart.resize(screenSize);
     const QImage image = chart.grab().toImage();
     const ChartGeometry cg = chart.chartGeometry();
@@ -906,39 +963,39 @@ void TestBarChart::shadingAndOutline_data() {
 void TestBarChart::shadingAndOutline() {
     QFETCH(bool, dark3D);
     QFETCH(bool, pen);
-    BarSeriesSettings settings = resultSeriesSettings();
+    BarSeriesSettings settings = kitSeriesSettings();
     settings.dark3D = dark3D;
     settings.penVisible = pen;
     settings.penColor = QColor(0, 0, 255);
-    auto chart = resultChart(14.75, 39.88, 15.38, settings);
+    auto chart = kitChart(14.75, 39.88, 15.38, settings);
     const QImage image = chart->grab().toImage();
     const BarGeometry g = chart->barGeometry(0, 2); // the last bar: nothing to its right
     const QColor side = at(image, g.front.right() + 4, g.front.center().y());
     const QPointF topInside = centroid(g.top) + QPointF(3, 2);
     const QColor top = at(image, topInside.x(), topInside.y());
     if (dark3D) {
-        QVERIFY(side.lightness() < darkRed.lightness());
-        QVERIFY(top.lightness() < darkRed.lightness());
+        QVERIFY(side.lightness() < purple.lightness());
+        QVERIFY(top.lightness() < purple.lightness());
         QVERIFY(side.lightness() < top.lightness());
     } else {
-        COMPARE_COLOUR(side, darkRed, 0);
-        COMPARE_COLOUR(top, darkRed, 0);
+        COMPARE_COLOUR(side, purple, 0);
+        COMPARE_COLOUR(top, purple, 0);
     }
     const QColor leftEdge = at(image, g.front.left(), g.front.center().y());
     if (pen)
         COMPARE_COLOUR(leftEdge, QColor(0, 0, 255), 0);
     else
-        COMPARE_COLOUR(leftEdge, gradientAt(g, darkRed, static_cast<int>(g.front.center().y())), 4);
+        COMPARE_COLOUR(leftEdge, gradientAt(g, purple, static_cast<int>(g.front.center().y())), 4);
 }
 
 void TestBarChart::plainBarStyle() {
-    BarSeriesSettings settings = resultSeriesSettings();
+    BarSeriesSettings settings = kitSeriesSettings();
     settings.barStyle = BarStyle::Rectangle;
-    auto chart = resultChart(14.75, 39.88, 15.38, settings);
+    auto chart = kitChart(14.75, 39.88, 15.38, settings);
     const QImage image = chart->grab().toImage();
     const BarGeometry g = chart->barGeometry(0, 1);
-    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.top() + 1), salmon, 0);
-    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.bottom() - 1), salmon, 0);
+    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.top() + 1), green, 0);
+    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.bottom() - 1), green, 0);
 }
 
 void TestBarChart::clippingOfPoints_data() {
@@ -950,7 +1007,7 @@ void TestBarChart::clippingOfPoints_data() {
 void TestBarChart::clippingOfPoints() {
     QFETCH(bool, clip);
     // Too short for its marks: they stand above the plot's top edge.
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     ChartSettings settings = chart->settings();
     settings.clipPoints = clip;
     settings.title.visible = false;
@@ -974,8 +1031,8 @@ void TestBarChart::clippingOfPoints() {
 
 void TestBarChart::pointSizedFontLaysOutAsPixels() {
     // 12 pt at 96 dpi is 16 px: the chart lays out the same on every device.
-    auto pixels = resultChart(14.75, 39.88, 15.38);
-    auto points = resultChart(14.75, 39.88, 15.38);
+    auto pixels = kitChart(14.75, 39.88, 15.38);
+    auto points = kitChart(14.75, 39.88, 15.38);
     ChartSettings settings = points->settings();
     QFont font = settings.title.font;
     font.setPointSize(12);
@@ -996,7 +1053,7 @@ void TestBarChart::wallsAndLegend_data() {
 void TestBarChart::wallsAndLegend() {
     QFETCH(bool, shown);
     const QColor wall(200, 220, 240);
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     ChartSettings settings = chart->settings();
     settings.view3DWalls = shown;
     settings.wallColor = wall;
@@ -1019,13 +1076,13 @@ void TestBarChart::wallsAndLegend() {
     COMPARE_COLOUR(at(image, cg.legend.left(), cg.legend.center().y()), black, 0);
     COMPARE_COLOUR(at(image, cg.legend.left() + 1, cg.legend.top() + 1), white, 0);
     const QRectF swatches(cg.legend.left() + 2, cg.legend.top() + 2, 14, cg.legend.height() - 4);
-    for (const QColor& colour : {orange, salmon, darkRed})
+    for (const QColor& colour : {blue, green, purple})
         QVERIFY(countPixels(image, swatches, [&](QColor c) { return c == colour; }) > 20);
 }
 
 void TestBarChart::valueAxisAndBevel() {
-    auto hidden = resultChart(10, 20, 30);
-    auto shown = resultChart(10, 20, 30);
+    auto hidden = kitChart(10, 20, 30);
+    auto shown = kitChart(10, 20, 30);
     ChartSettings settings = shown->settings();
     settings.leftAxis.visible = true;
     settings.leftAxis.labelColor = white;
@@ -1056,7 +1113,7 @@ void TestBarChart::valueAxisAndBevel() {
 }
 
 void TestBarChart::printColoursOnImage241x377() {
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(white);
     chart->setBottomAxisLabelColor(black);
     QImage image(241, 377, QImage::Format_ARGB32);
@@ -1074,7 +1131,7 @@ void TestBarChart::printColoursOnImage241x377() {
     // The title band now shows in its own colour, under white text.
     COMPARE_COLOUR(at(image, cg.titleBand.left() + 1, cg.titleBand.bottom() - 1), panelColour, 0);
     QVERIFY(countPixels(image, cg.titleBand, [](QColor c) { return near(c, white, 30); }) > 20);
-    const QColor colours[] = {orange, salmon, darkRed};
+    const QColor colours[] = {blue, green, purple};
     for (int i = 0; i < 3; ++i) {
         const BarGeometry g = chart->barGeometry(0, i, bounds);
         const int topRow = static_cast<int>(g.front.top()) + 1;
@@ -1086,7 +1143,7 @@ void TestBarChart::printColoursOnImage241x377() {
 }
 
 void TestBarChart::renderAtAnOffset() {
-    auto chart = resultChart(7.12, 19.25, -1.37);
+    auto chart = kitChart(7.12, 19.25, -1.37);
     QImage image(300, 450, QImage::Format_ARGB32);
     image.fill(Qt::magenta);
     const QRectF target(20, 30, 241, 377);
@@ -1109,7 +1166,7 @@ void TestBarChart::renderAtAnOffset() {
     const BarGeometry local = chart->barGeometry(0, 1, QRectF(0, 0, 241, 377));
     QCOMPARE(g.front, local.front.translated(20, 30));
     const int topRow = static_cast<int>(g.front.top()) + 1;
-    COMPARE_COLOUR(at(image, g.front.center().x(), topRow), gradientAt(g, salmon, topRow), 4);
+    COMPARE_COLOUR(at(image, g.front.center().x(), topRow), gradientAt(g, green, topRow), 4);
     COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
     const BarGeometry hanging = chart->barGeometry(0, 2, target);
     COMPARE_COLOUR(at(image, hanging.mark.left() + 1, hanging.mark.top() + 1), markBackground, 0);
@@ -1117,7 +1174,7 @@ void TestBarChart::renderAtAnOffset() {
 
 void TestBarChart::renderScaledIntoPdf() {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(white);
     chart->setBottomAxisLabelColor(black);
 
@@ -1159,11 +1216,11 @@ void TestBarChart::renderScaledIntoPdf() {
     };
     const double pt = 72 / 25.4;
     const QRectF boxPt(45.7 * pt, 84.9 * pt, 63.8 * pt, 99.7 * pt);
-    const QRectF formule = word(QStringLiteral("Formule"));
-    const QRectF hume = word(QStringLiteral("HUME"));
-    QVERIFY2(!formule.isNull() && !hume.isNull(), qPrintable(html.left(2000)));
+    const QRectF left = word(QStringLiteral("Left"));
+    const QRectF chartWord = word(QStringLiteral("chart"));
+    QVERIFY2(!left.isNull() && !chartWord.isNull(), qPrintable(html.left(2000)));
     for (const QString& text :
-         {QStringLiteral("MAIGRE"), QStringLiteral("EAU"), QStringLiteral("GRASSE"),
+         {QStringLiteral("ONE"), QStringLiteral("TWO"), QStringLiteral("THREE"),
           QStringLiteral("21,07"), QStringLiteral("56,96")}) {
         const QRectF r = word(text);
         QVERIFY2(!r.isNull(), qPrintable(text));
@@ -1171,7 +1228,7 @@ void TestBarChart::renderScaledIntoPdf() {
     }
     // The title is centred in the box, near its top, at the 16-pixel height scaled like
     // the box (241 x 377 pixels into 63.8 x 99.7 mm): about 12 points.
-    const QRectF title = formule.united(hume);
+    const QRectF title = left.united(chartWord);
     QVERIFY(boxPt.contains(title));
     QVERIFY2(std::fabs(title.center().x() - boxPt.center().x()) < 3,
              qPrintable(QString::number(title.center().x())));
@@ -1179,7 +1236,7 @@ void TestBarChart::renderScaledIntoPdf() {
     QVERIFY2(title.height() > 9 && title.height() < 17,
              qPrintable(QString::number(title.height())));
     // The marks stand above the labels.
-    QVERIFY(word(QStringLiteral("21,07")).bottom() < word(QStringLiteral("MAIGRE")).top());
+    QVERIFY(word(QStringLiteral("21,07")).bottom() < word(QStringLiteral("ONE")).top());
 }
 
 // --------------------------------------------------------------------------------------
@@ -1188,28 +1245,28 @@ void TestBarChart::renderScaledIntoPdf() {
 void TestBarChart::accessibleTexts() {
     BarChart chart;
     QCOMPARE(chart.accessibleDescription(), QString());
-    chart.setSettings(resultChartSettings());
-    QCOMPARE(chart.accessibleName(), QString("Formule de HUME"));
+    chart.setSettings(kitChartSettings());
+    QCOMPARE(chart.accessibleName(), QString("Left chart"));
     BarSeries* series = chart.addSeries(std::make_unique<BarSeries>());
     QCOMPARE(chart.accessibleDescription(), QString());
 
     fill(*series, 14.75, 39.88, 15.38);
-    const QString expected("MAIGRE 21,07 %; EAU 56,96 %; GRASSE 21,97 %");
+    const QString expected("ONE 21,07 %; TWO 56,96 %; THREE 21,97 %");
     QCOMPARE(chart.accessibleDescription(), expected);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
     QVERIFY(face);
-    QCOMPARE(face->text(QAccessible::Name), QString("Formule de HUME"));
+    QCOMPARE(face->text(QAccessible::Name), QString("Left chart"));
     QCOMPARE(face->text(QAccessible::Description), expected);
 
     // Kept up to date: mark texts, title, points, series.
     series->setMarkTextFunction([](const BarSeries&, int i) { return QString("p%1").arg(i); });
-    QCOMPARE(chart.accessibleDescription(), QString("MAIGRE p0; EAU p1; GRASSE p2"));
-    chart.setTitleText("Formule de WATSON");
-    QCOMPARE(chart.accessibleName(), QString("Formule de WATSON"));
+    QCOMPARE(chart.accessibleDescription(), QString("ONE p0; TWO p1; THREE p2"));
+    chart.setTitleText("Right chart");
+    QCOMPARE(chart.accessibleName(), QString("Right chart"));
     series->clear();
     QCOMPARE(chart.accessibleDescription(), QString());
-    series->add(2, "EAU");
-    QCOMPARE(chart.accessibleDescription(), QString("EAU p0"));
+    series->add(2, "TWO");
+    QCOMPARE(chart.accessibleDescription(), QString("TWO p0"));
     chart.removeAllSeries();
     QCOMPARE(chart.accessibleDescription(), QString());
 }
@@ -1233,7 +1290,7 @@ void TestBarChart::wheelHook() {
     EventRecordingParent parent;
     parent.resize(400, 400);
     auto* chart = new BarChart(&parent);
-    chart->setSettings(resultChartSettings());
+    chart->setSettings(kitChartSettings());
     fill(*chart->addSeries(std::make_unique<BarSeries>()), 14.75, 39.88, 15.38);
     chart->setGeometry(QRect(QPoint(10, 10), screenSize));
     int hooks = 0;
@@ -1287,7 +1344,7 @@ void TestBarChart::pressHook() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    auto chart = resultChart(14.75, 39.88, 15.38);
+    auto chart = kitChart(14.75, 39.88, 15.38);
     const ChartSettings settings = chart->settings();
     const QImage before = chart->grab().toImage();
     QSignalSpy downs(chart.get(), &BarChart::mouseDown);
@@ -1323,7 +1380,7 @@ void TestBarChart::rightClickReachesParentContextMenu() {
     EventRecordingParent window;
     window.resize(400, 400);
     auto* chart = new BarChart(&window);
-    chart->setSettings(resultChartSettings());
+    chart->setSettings(kitChartSettings());
     chart->setGeometry(QRect(QPoint(20, 20), screenSize));
     QCOMPARE(chart->contextMenuPolicy(), Qt::DefaultContextMenu);
     QSignalSpy downs(chart, &BarChart::mouseDown);
@@ -1351,7 +1408,7 @@ void TestBarChart::clickGivesNoFocusButTabDoes() {
     auto* edit = new QLineEdit(&window);
     edit->setGeometry(250, 20, 100, 24);
     auto* chart = new BarChart(&window);
-    chart->setSettings(resultChartSettings());
+    chart->setSettings(kitChartSettings());
     chart->setGeometry(QRect(QPoint(20, 20), screenSize));
     QCOMPARE(chart->focusPolicy(), Qt::TabFocus);
     window.show();
@@ -1369,6 +1426,55 @@ void TestBarChart::clickGivesNoFocusButTabDoes() {
     // Tab from the field goes round to the chart.
     QTest::keyClick(edit, Qt::Key_Tab);
     QTRY_VERIFY(chart->hasFocus());
+}
+
+// A failure while painting opens no box from inside the paint: it is reported once the
+// paint is over, and the box's own repaints of the chart, failing again, report nothing more.
+void TestBarChart::paintFailureReportedOnceAfterPainting_data() {
+    QTest::addColumn<int>("failures"); // paints that fail before the render works again
+    QTest::newRow("fails once") << 1;
+    QTest::newRow("fails on every paint") << 1000;
+}
+
+void TestBarChart::paintFailureReportedOnceAfterPainting() {
+    QFETCH(int, failures);
+    auto chart = kitChart(14.75, 39.88, 15.38);
+    int left = 0; // the render fails while this is above 0
+    chart->series(0)->setMarkTextFunction([&left](const BarSeries&, int) -> QString {
+        if (left > 0) {
+            --left;
+            throw talviren::Failure(QStringLiteral("Le rendu a \u00e9chou\u00e9"));
+        }
+        return QStringLiteral("m");
+    });
+    QStringList reported;
+    bool reportedWhilePainting = false;
+    const talviren::FailurePresenter previous =
+        talviren::setFailurePresenter([&](const QString& message) {
+            reported << message;
+            reportedWhilePainting = reportedWhilePainting || chart->paintingActive();
+            chart->repaint(); // as the error box's nested loop does
+        });
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    left = failures;
+    chart->repaint();
+    QVERIFY(reported.isEmpty()); // not from inside the paint
+    QTest::qWait(50);
+    chart->repaint();
+    QTest::qWait(50);
+    talviren::setFailurePresenter(previous);
+    QCOMPARE(reported, QStringList{QStringLiteral("Le rendu a \u00e9chou\u00e9")});
+    QVERIFY(!reportedWhilePainting);
+
+    // Once a paint has succeeded, a new failure is reported again.
+    if (failures == 1) {
+        left = 1;
+        talviren::setFailurePresenter([&](const QString& message) { reported << message; });
+        chart->repaint();
+        QTRY_COMPARE(reported.size(), 2);
+        talviren::setFailurePresenter(previous);
+    }
 }
 
 QTEST_MAIN(TestBarChart)

@@ -19,16 +19,16 @@ namespace {
 class CountingBackend : public ClickBackend {
 public:
     explicit CountingBackend(int* clicks, bool succeeds = true)
-        : m_clicks(clicks), m_succeeds(succeeds) {}
+        : clicks_(clicks), succeeds_(succeeds) {}
     QString name() const override { return QStringLiteral("counting"); }
     bool injectLeftClick() override {
-        ++*m_clicks;
-        return m_succeeds;
+        ++*clicks_;
+        return succeeds_;
     }
 
 private:
-    int* m_clicks;
-    bool m_succeeds;
+    int* clicks_;
+    bool succeeds_;
 };
 
 ClickInjector::Clock::time_point fakeNow;
@@ -114,14 +114,14 @@ private Q_SLOTS:
     void clickOnABlockedWindowExpiresUnused();
 
 private:
-    int m_clicks = 0;
+    int clicks_ = 0;
 };
 
 void TestClickInjector::init() {
-    m_clicks = 0;
+    clicks_ = 0;
     fakeNow = ClickInjector::Clock::time_point() + 1h;
     ClickInjector::setClockForTesting([] { return fakeNow; });
-    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&m_clicks));
+    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks_));
     ClickInjector::instance().setExpiry(ClickInjector::defaultExpiry);
 }
 
@@ -137,7 +137,7 @@ void TestClickInjector::injectionPendingUntilConsumed() {
     QVERIFY(!injector.consumeInjectedPress()); // a press of the user's
 
     QVERIFY(injector.injectClick());
-    QCOMPARE(m_clicks, 1);
+    QCOMPARE(clicks_, 1);
     QCOMPARE(injector.pendingCount(), 1);
     QVERIFY(injector.consumeInjectedPress()); // ours
     QCOMPARE(injector.pendingCount(), 0);
@@ -145,7 +145,7 @@ void TestClickInjector::injectionPendingUntilConsumed() {
 
     QVERIFY(injector.injectClick());
     QVERIFY(injector.injectClick());
-    QCOMPARE(m_clicks, 3);
+    QCOMPARE(clicks_, 3);
     QCOMPARE(injector.pendingCount(), 2);
     QVERIFY(injector.consumeInjectedPress());
     QVERIFY(injector.consumeInjectedPress());
@@ -209,10 +209,10 @@ void TestClickInjector::eachInjectionExpiresOnItsOwn() {
 }
 
 void TestClickInjector::failedInjectionLeavesNothingPending() {
-    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&m_clicks, false));
+    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks_, false));
     ClickInjector& injector = ClickInjector::instance();
     QVERIFY(!injector.injectClick());
-    QCOMPARE(m_clicks, 1);
+    QCOMPARE(clicks_, 1);
     QCOMPARE(injector.pendingCount(), 0);
     QVERIFY(!injector.consumeInjectedPress());
 }

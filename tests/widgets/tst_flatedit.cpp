@@ -71,22 +71,22 @@ private Q_SLOTS:
     void flatLook();
 
 private:
-    int m_drags = 0;
-    QWidget* m_dragSource = nullptr;
-    talviren::DragStarter m_previousStarter;
+    int drags_ = 0;
+    QWidget* dragSource_ = nullptr;
+    talviren::DragStarter previousStarter_;
 };
 
 void TestFlatEdit::init() {
-    m_drags = 0;
-    m_dragSource = nullptr;
-    m_previousStarter = talviren::setDragStarter([this](QWidget* source) {
-        ++m_drags;
-        m_dragSource = source;
+    drags_ = 0;
+    dragSource_ = nullptr;
+    previousStarter_ = talviren::setDragStarter([this](QWidget* source) {
+        ++drags_;
+        dragSource_ = source;
     });
 }
 
 void TestFlatEdit::cleanup() {
-    talviren::setDragStarter(m_previousStarter);
+    talviren::setDragStarter(previousStarter_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -186,9 +186,9 @@ void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus() {
         QTest::mouseRelease(sheet.result, Qt::LeftButton, {}, at);
     }
 
-    QCOMPARE(m_drags, doubleClick ? 2 : 1); // a double click is a press, then a second one
-    QCOMPARE(started.count(), m_drags);
-    QCOMPARE(m_dragSource, sheet.result);
+    QCOMPARE(drags_, doubleClick ? 2 : 1); // a double click is a press, then a second one
+    QCOMPARE(started.count(), drags_);
+    QCOMPARE(dragSource_, sheet.result);
     QVERIFY(sheet.first->hasFocus());
     QVERIFY(!sheet.result->hasFocus());
     QVERIFY(!sheet.result->hasSelectedText());
@@ -270,7 +270,7 @@ void TestFlatEdit::editableClickFocusesAndPlacesCaret() {
     QTest::mouseClick(sheet.first, Qt::LeftButton, {}, QPoint(3, 9));
     QVERIFY(sheet.first->hasFocus());
     QCOMPARE(sheet.first->cursorPosition(), 0);
-    QCOMPARE(m_drags, 0);
+    QCOMPARE(drags_, 0);
 }
 
 void TestFlatEdit::rightClickShowsEditMenuOnly_data() {

@@ -21,6 +21,8 @@
 
 using talviren::FlatMaskEdit;
 
+Q_DECLARE_METATYPE(talviren::DateLayout)
+
 namespace {
 
 const QString kEmpty = QStringLiteral("  /  /    ");
@@ -96,6 +98,10 @@ private Q_SLOTS:
 
     void typing_data();
     void typing();
+    void regionalLayouts_data();
+    void regionalLayouts();
+    void usableSeparator_data();
+    void usableSeparator();
     void typedDigitMovesTheSelection();
     void refusedKeysBeepAndChangeNothing_data();
     void refusedKeysBeepAndChangeNothing();
@@ -133,27 +139,27 @@ private Q_SLOTS:
     void flatLook();
 
 private:
-    QStringList m_messages;
-    talviren::FailurePresenter m_previousPresenter;
-    talviren::DragStarter m_previousStarter;
-    int m_drags = 0;
-    QSignalSpy* m_beeps = nullptr;
+    QStringList messages_;
+    talviren::FailurePresenter previousPresenter_;
+    talviren::DragStarter previousStarter_;
+    int drags_ = 0;
+    QSignalSpy* beeps_ = nullptr;
 };
 
 void TestFlatMaskEdit::init() {
-    m_messages.clear();
-    m_drags = 0;
-    m_previousPresenter =
-        talviren::setFailurePresenter([this](const QString& message) { m_messages << message; });
-    m_previousStarter = talviren::setDragStarter([this](QWidget*) { ++m_drags; });
-    m_beeps = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
+    messages_.clear();
+    drags_ = 0;
+    previousPresenter_ =
+        talviren::setFailurePresenter([this](const QString& message) { messages_ << message; });
+    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
+    beeps_ = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
 }
 
 void TestFlatMaskEdit::cleanup() {
-    talviren::setFailurePresenter(m_previousPresenter);
-    talviren::setDragStarter(m_previousStarter);
-    delete m_beeps;
-    m_beeps = nullptr;
+    talviren::setFailurePresenter(previousPresenter_);
+    talviren::setDragStarter(previousStarter_);
+    delete beeps_;
+    beeps_ = nullptr;
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -161,7 +167,7 @@ void TestFlatMaskEdit::cleanup() {
 void TestFlatMaskEdit::emptyField() {
     FlatMaskEdit edit;
     QCOMPARE(edit.value(), kEmpty);
-    QCOMPARE(FlatMaskEdit::emptyValue(), kEmpty);
+    QCOMPARE(FlatMaskEdit().emptyValue(), kEmpty);
     QCOMPARE(edit.displayText(), QStringLiteral("__/__/____"));
     QVERIFY(!edit.isUserModified());
     QVERIFY(edit.inputMask().isEmpty());
@@ -249,8 +255,95 @@ void TestFlatMaskEdit::typing() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(m_beeps->count(), beeps);
+    QCOMPARE(beeps_->count(), beeps);
     QVERIFY(sheet.date->isUserModified());
+}
+
+// Other orders and separators: the same rules in the layout's places.
+void TestFlatMaskEdit::regionalLayouts_data() {
+    using talviren::DateLayout;
+    QTest::addColumn<DateLayout>("layout");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<int>("failedPlace"); // -1: the check on leaving passes
+    const DateLayout swiss(DateLayout::Order::DayMonthYear, u'.');
+    const DateLayout canadian(DateLayout::Order::YearMonthDay, u'-');
+    const DateLayout american(DateLayout::Order::MonthDayYear, u'/');
+    QTest::newRow("dd.mm.yyyy digits") << swiss << "31121980"
+                                       << "31.12.1980" << 0 << -1;
+    QTest::newRow("dd.mm.yyyy separator jumps") << swiss << "3.1.80"
+                                                << "3 .1 .80  " << 0 << 8;
+    QTest::newRow("dd.mm.yyyy slash beeps") << swiss << "3/"
+                                            << "3 .  .    " << 1 << 6;
+    QTest::newRow("yyyy-mm-dd digits") << canadian << "19801231"
+                                       << "1980-12-31" << 0 << -1;
+    QTest::newRow("yyyy-mm-dd separator jumps") << canadian << "19-1-3"
+                                                << "19  -1 -3 " << 0 << 2;
+    QTest::newRow("yyyy-mm-dd separator in the day beeps") << canadian << "1980123-"
+                                                           << "1980-12-3 " << 1 << -1;
+    QTest::newRow("mm/dd/yyyy digits") << american << "12311980"
+                                       << "12/31/1980" << 0 << -1;
+}
+
+void TestFlatMaskEdit::regionalLayouts() {
+    QFETCH(talviren::DateLayout, layout);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    QFETCH(int, beeps);
+    QFETCH(int, failedPlace);
+    Sheet sheet;
+    sheet.date->setDateLayout(layout);
+    QCOMPARE(sheet.date->value(), layout.emptyValue());
+    QVERIFY(sheet.show());
+    sheet.tabIntoDate();
+    typeText(sheet.date, typed);
+    QCOMPARE(sheet.date->value(), value);
+    QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
+    QCOMPARE(beeps_->count(), beeps);
+
+    // Leaving checks the four year places wherever they are.
+    QTest::keyClick(sheet.date, Qt::Key_Tab);
+    QTest::qWait(20);
+    if (failedPlace < 0) {
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
+    } else {
+        QCOMPARE(messages_.size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.date));
+        QCOMPARE(sheet.date->currentPlace(), failedPlace);
+    }
+}
+
+// A separator stands in a place of its own only as one printable character other than a
+// blank or a digit; anything else is "/".
+void TestFlatMaskEdit::usableSeparator_data() {
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("usable");
+    QTest::newRow("slash") << "/"
+                           << "/";
+    QTest::newRow("full stop") << "."
+                               << ".";
+    QTest::newRow("hyphen") << "-"
+                            << "-";
+    QTest::newRow("none") << ""
+                          << "/";
+    QTest::newRow("blank") << " "
+                           << "/";
+    QTest::newRow("no-break space") << "\u00a0"
+                                    << "/";
+    QTest::newRow("right-to-left mark") << "\u200f"
+                                        << "/";
+    QTest::newRow("two characters") << ". "
+                                    << "/";
+    QTest::newRow("digit") << "1"
+                           << "/";
+}
+
+void TestFlatMaskEdit::usableSeparator() {
+    QFETCH(QString, separator);
+    QFETCH(QString, usable);
+    QCOMPARE(QString(talviren::DateLayout::usableSeparator(separator)), usable);
 }
 
 void TestFlatMaskEdit::typedDigitMovesTheSelection() {
@@ -288,7 +381,7 @@ void TestFlatMaskEdit::refusedKeysBeepAndChangeNothing() {
     sheet.tabIntoDate();
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
     typeText(sheet.date, typed);
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(beeps_->count(), 1);
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
     QCOMPARE(changes.count(), 0);
     QVERIFY(!sheet.date->isUserModified());
@@ -332,7 +425,7 @@ void TestFlatMaskEdit::erasing() {
     QCOMPARE(sheet.date->value().at(2), u'/');
     QCOMPARE(sheet.date->value().at(5), u'/');
     QCOMPARE(sheet.date->currentPlace(), placeAfter);
-    QCOMPARE(m_beeps->count(), 0);
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::moving_data() {
@@ -392,7 +485,7 @@ void TestFlatMaskEdit::clickSelectsThePlace() {
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(sheet.date->selectionStart(), place);
     QCOMPARE(sheet.date->selectionLength(), 1);
-    QCOMPARE(m_drags, 0);
+    QCOMPARE(drags_, 0);
     typeText(sheet.date, QStringLiteral("7"));
     QCOMPARE(sheet.date->value().at(place), u'7');
 }
@@ -437,7 +530,7 @@ void TestFlatMaskEdit::pasting() {
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(pressKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(sheet.date->value(), value);
-    QCOMPARE(m_beeps->count(), beeps);
+    QCOMPARE(beeps_->count(), beeps);
     QCOMPARE(sheet.date->isUserModified(), beeps == 0);
 }
 
@@ -495,7 +588,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
         typeText(sheet.date, typed);
     }
     const QString typedValue = sheet.date->value();
-    m_beeps->clear();
+    beeps_->clear();
 
     if (how == QLatin1String("tab"))
         QTest::keyClick(sheet.date, Qt::Key_Tab);
@@ -510,10 +603,10 @@ void TestFlatMaskEdit::checkOnLeaving() {
     else
         QVERIFY(pressKey(Qt::Key_Return));
 
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
-                                                "abandonner les modifications"));
-    QCOMPARE(m_beeps->count(), 1);
+    QTRY_COMPARE(messages_.size(), 1);
+    QCOMPARE(messages_.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                               "abandonner les modifications"));
+    QCOMPARE(beeps_->count(), 1);
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), caret);
@@ -523,9 +616,9 @@ void TestFlatMaskEdit::checkOnLeaving() {
 
     // Still wrong: the next attempt to leave fails again, once.
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(messages_.size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTRY_COMPARE(m_messages.size(), 2);
+    QTRY_COMPARE(messages_.size(), 2);
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -548,8 +641,8 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -577,8 +670,8 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::checkWhenClickingADropDownList() {
@@ -592,8 +685,8 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     sheet.tabIntoDate();
     typeText(sheet.date, QStringLiteral("120519"));
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(10, 9));
-    QTRY_COMPARE(m_messages.size(), 1);
-    QCOMPARE(m_beeps->count(), 1);
+    QTRY_COMPARE(messages_.size(), 1);
+    QCOMPARE(beeps_->count(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -604,7 +697,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(messages_.size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
 
@@ -622,13 +715,13 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
         QTest::qWait(20);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(messages_.isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QVERIFY(sheet.date->hasFocus());
 }
@@ -645,8 +738,8 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     QTest::qWait(20);
     menu.close();
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
 }
 
 void TestFlatMaskEdit::checkWithRealModalBox_data() {
@@ -700,7 +793,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QCOMPARE(answered, 1);
     QCOMPARE(boxText, QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner "
                                      "les modifications."));
-    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(beeps_->count(), 1);
     // The focus is back in the field; the window gets it again once active (with no
     // window manager off screen, nobody reactivates it for us).
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
@@ -740,7 +833,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     typeText(sheet.date, QStringLiteral("120519"));
     if (afterFailure) {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
-        QTRY_COMPARE(m_messages.size(), 1);
+        QTRY_COMPARE(messages_.size(), 1);
         QVERIFY(sheet.date->hasFocus());
     }
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
@@ -751,7 +844,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTest::qWait(20);
-    QCOMPARE(m_messages.size(), afterFailure ? 1 : 0);
+    QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -776,7 +869,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QSignalSpy started(sheet.exam, &FlatMaskEdit::dragStarted);
     QTest::mouseClick(sheet.exam, Qt::LeftButton, {}, QPoint(30, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(m_drags, 1);
+    QCOMPARE(drags_, 1);
     QVERIFY(sheet.before->hasFocus());
     QVERIFY(!sheet.exam->hasSelectedText());
 
@@ -795,8 +888,8 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
     QTest::qWait(20);
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_beeps->count(), 0);
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.after->hasFocus());
 }
 

@@ -8,10 +8,17 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using talviren::FlatSpinEditInteger;
+
+using EndPressFn = std::function<void(FlatSpinEditInteger*, QWidget*, QWidget*)>;
+Q_DECLARE_METATYPE(EndPressFn)
 
 namespace {
 
@@ -39,10 +46,16 @@ QWidget* button(FlatSpinEditInteger* spin, bool up) {
     return up ? spin->upButton() : spin->downButton();
 }
 
+// The mouse buttons the field sees held: QTest's presses on a widget leave the
+// application's own record of them alone.
+Qt::MouseButtons heldButtons;
+
 void press(QWidget* w) {
+    heldButtons |= Qt::LeftButton;
     QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
 }
 void release(QWidget* w, QPoint at) {
+    heldButtons &= ~Qt::LeftButton;
     QTest::mouseRelease(w, Qt::LeftButton, {}, at);
 }
 void moveTo(QWidget* w, QPoint at) {
@@ -73,6 +86,8 @@ private Q_SLOTS:
     void repeatTiming();
     void repeatOnlyUnderThePointer();
     void repeatWithRealTime();
+    void holdEndsWithThePress_data();
+    void holdEndsWithThePress();
     void changeSignals_data();
     void changeSignals();
 
@@ -85,17 +100,21 @@ private Q_SLOTS:
     void layoutAndLook();
 
 private:
-    int m_drags = 0;
-    talviren::DragStarter m_previousStarter;
+    int drags_ = 0;
+    talviren::DragStarter previousStarter_;
+    FlatSpinEditInteger::HeldButtons previousHeld_;
 };
 
 void TestFlatSpinEdit::init() {
-    m_drags = 0;
-    m_previousStarter = talviren::setDragStarter([this](QWidget*) { ++m_drags; });
+    drags_ = 0;
+    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
+    heldButtons = Qt::NoButton;
+    previousHeld_ = FlatSpinEditInteger::setHeldButtonsSource([] { return heldButtons; });
 }
 
 void TestFlatSpinEdit::cleanup() {
-    talviren::setDragStarter(m_previousStarter);
+    talviren::setDragStarter(previousStarter_);
+    FlatSpinEditInteger::setHeldButtonsSource(previousHeld_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -307,6 +326,83 @@ void TestFlatSpinEdit::repeatWithRealTime() {
     QCOMPARE(sheet.height->value(), released); // nothing after the release
 }
 
+// However the press ends, the repeat stops with it: only a release over the button
+// steps, and nothing steps afterwards. The repeat timer is driven by hand (tick()).
+using EndPress = EndPressFn;
+
+void TestFlatSpinEdit::holdEndsWithThePress_data() {
+    QTest::addColumn<EndPress>("end");
+    QTest::addColumn<QString>("after"); // the value once the press has ended
+    QTest::newRow("released over the button")
+        << EndPress([](auto*, QWidget* arrow, QWidget*) { release(arrow, arrow->rect().center()); })
+        << "168";
+    QTest::newRow("released elsewhere")
+        << EndPress([](auto*, QWidget* arrow, QWidget*) { release(arrow, QPoint(-40, -40)); })
+        << "169";
+    QTest::newRow("right button pressed") << EndPress([](auto*, QWidget* arrow, QWidget*) {
+        QTest::mousePress(arrow, Qt::RightButton, {}, arrow->rect().center());
+    }) << "169";
+    QTest::newRow("middle button pressed") << EndPress([](auto*, QWidget* arrow, QWidget*) {
+        QTest::mousePress(arrow, Qt::MiddleButton, {}, arrow->rect().center());
+    }) << "169";
+    QTest::newRow("grab lost") << EndPress([](auto*, QWidget* arrow, QWidget*) {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QApplication::sendEvent(arrow, &ungrab);
+    }) << "169";
+    QTest::newRow("modal box opens") << EndPress([](auto*, QWidget*, QWidget* window) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), QStringLiteral("?"),
+                        QMessageBox::No, window);
+        QTimer::singleShot(50, &box, [&box] { box.done(QMessageBox::No); });
+        box.exec();
+    }) << "169";
+    QTest::newRow("window deactivated") << EndPress([](auto*, QWidget*, QWidget* window) {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(window, &deactivate);
+    }) << "169";
+    QTest::newRow("window hidden")
+        << EndPress([](auto*, QWidget*, QWidget* window) { window->hide(); }) << "169";
+    QTest::newRow("field hidden") << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) {
+        spin->hide();
+    }) << "169";
+    QTest::newRow("field disabled")
+        << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) { spin->setEnabled(false); })
+        << "169";
+    QTest::newRow("no button held at the tick")
+        << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) {
+               heldButtons = Qt::NoButton; // the release went to another window
+               tick(spin);
+           })
+        << "169";
+}
+
+void TestFlatSpinEdit::holdEndsWithThePress() {
+    QFETCH(EndPress, end);
+    QFETCH(QString, after);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QWidget* down = sheet.height->downButton();
+    press(down);
+    tick(sheet.height); // held past the delay: one repeated step
+    QCOMPARE(sheet.height->text(), QStringLiteral("169"));
+
+    end(sheet.height, down, &sheet.window);
+    QCOMPARE(sheet.height->text(), after);
+    QVERIFY(!sheet.height->isHeld());
+    QVERIFY(!sheet.height->repeatTimer()->isActive());
+    // The timer's last tick, if one was already under way, and a late release change nothing.
+    QMetaObject::invokeMethod(sheet.height->repeatTimer(), "timeout");
+    release(down, down->rect().center());
+    QCOMPARE(sheet.height->text(), after);
+
+    // The field works as before once it can be pressed again.
+    sheet.window.show();
+    sheet.height->show();
+    sheet.height->setEnabled(true);
+    press(down);
+    release(down, down->rect().center());
+    QCOMPARE(sheet.height->value(), after.toInt() - 1);
+}
+
 void TestFlatSpinEdit::changeSignals_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("changes");
@@ -360,7 +456,7 @@ void TestFlatSpinEdit::textIsDisplayOnly() {
     QLineEdit* text = sheet.height->textPart();
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(m_drags, 1);
+    QCOMPARE(drags_, 1);
     QVERIFY(!text->hasSelectedText());
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->cursor().shape(), Qt::ArrowCursor);

@@ -24,14 +24,14 @@ private Q_SLOTS:
     void rightClickGoesToTheWindow();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_logo;
+    QTemporaryDir dir_;
+    QString logo_;
 };
 
 void TestHeaderPanel::initTestCase() {
-    QVERIFY(m_dir.isValid());
-    m_logo = m_dir.filePath(QStringLiteral("logo.svg"));
-    QFile file(m_logo);
+    QVERIFY(dir_.isValid());
+    logo_ = dir_.filePath(QStringLiteral("logo.svg"));
+    QFile file(logo_);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<svg xmlns='http://www.w3.org/2000/svg' width='60' height='20'>"
                "<rect x='10' y='5' width='40' height='10' fill='#8c9e4d'/></svg>");
@@ -79,7 +79,7 @@ void TestHeaderPanel::rightClickGoesToTheWindow() {
     window.resize(300, 200);
     auto* band = new HeaderPanel(&window);
     band->setGeometry(0, 0, 300, 60);
-    auto* logo = new Picture(m_logo, band);
+    auto* logo = new Picture(logo_, band);
     logo->move(100, 20);
     QWidget* target = overLogo ? static_cast<QWidget*>(logo) : band;
     const QPoint at(5, 5);

@@ -49,44 +49,44 @@ private Q_SLOTS:
     void accessibleAsPushButton();
 
 private:
-    QPoint insidePoint() const { return m_button->geometry().center(); }
-    QPoint outsidePoint() const { return QPoint(m_window->width() - 5, m_window->height() - 5); }
+    QPoint insidePoint() const { return button_->geometry().center(); }
+    QPoint outsidePoint() const { return QPoint(window_->width() - 5, window_->height() - 5); }
     void play(const QList<Step>& steps);
 
-    QTemporaryDir m_dir;
-    QString m_svg;
-    RecordingWindow* m_window = nullptr;
-    ImageButton* m_button = nullptr;
-    QLineEdit* m_edit = nullptr;
+    QTemporaryDir dir_;
+    QString svg_;
+    RecordingWindow* window_ = nullptr;
+    ImageButton* button_ = nullptr;
+    QLineEdit* edit_ = nullptr;
 };
 
 void TestImageButton::initTestCase() {
-    QVERIFY(m_dir.isValid());
-    m_svg = m_dir.filePath(QStringLiteral("disc.svg"));
-    QFile file(m_svg);
+    QVERIFY(dir_.isValid());
+    svg_ = dir_.filePath(QStringLiteral("disc.svg"));
+    QFile file(svg_);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
                "<circle cx='24' cy='24' r='22' fill='#808080'/></svg>");
 }
 
 void TestImageButton::init() {
-    m_window = new RecordingWindow;
-    m_window->resize(200, 120);
-    m_button = new ImageButton(m_svg, m_window);
-    m_button->move(20, 20);
-    m_edit = new QLineEdit(m_window);
-    m_edit->setGeometry(100, 20, 80, 22);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    window_ = new RecordingWindow;
+    window_->resize(200, 120);
+    button_ = new ImageButton(svg_, window_);
+    button_->move(20, 20);
+    edit_ = new QLineEdit(window_);
+    edit_->setGeometry(100, 20, 80, 22);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
 }
 
 void TestImageButton::cleanup() {
-    delete m_window;
-    m_window = nullptr;
+    delete window_;
+    window_ = nullptr;
 }
 
 void TestImageButton::play(const QList<Step>& steps) {
-    QWindow* window = m_window->windowHandle();
+    QWindow* window = window_->windowHandle();
     for (const Step& step : steps) {
         const QPoint at = step.inside ? insidePoint() : outsidePoint();
         switch (step.action) {
@@ -142,66 +142,66 @@ void TestImageButton::clicks_data() {
 void TestImageButton::clicks() {
     QFETCH(QList<Step>, steps);
     QFETCH(int, expectedClicks);
-    QSignalSpy spy(m_button, &ImageButton::clicked);
+    QSignalSpy spy(button_, &ImageButton::clicked);
     play(steps);
     QCOMPARE(spy.count(), expectedClicks);
 }
 
 void TestImageButton::rightClickAsksTheWindow() {
-    QSignalSpy spy(m_button, &ImageButton::clicked);
-    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {}, insidePoint());
-    QCOMPARE(m_window->contextMenuRequests, 1);
-    QCOMPARE(m_window->presses, QList<Qt::MouseButton>{Qt::RightButton});
+    QSignalSpy spy(button_, &ImageButton::clicked);
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, insidePoint());
+    QCOMPARE(window_->contextMenuRequests, 1);
+    QCOMPARE(window_->presses, QList<Qt::MouseButton>{Qt::RightButton});
     QCOMPARE(spy.count(), 0);
 }
 
 void TestImageButton::contextMenuRequestGoesToTheWindow() {
     // The keyboard's menu key makes a context-menu request with no mouse press at all.
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                              m_button->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(m_button, &request);
-    QCOMPARE(m_window->contextMenuRequests, 1);
+                              button_->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button_, &request);
+    QCOMPARE(window_->contextMenuRequests, 1);
 }
 
 void TestImageButton::neverTakesTheFocus() {
-    QCOMPARE(m_button->focusPolicy(), Qt::NoFocus);
-    m_window->activateWindow();
-    m_edit->setFocus();
-    QVERIFY(m_edit->hasFocus());
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, insidePoint());
-    QVERIFY(m_edit->hasFocus());
-    QVERIFY(!m_button->hasFocus());
+    QCOMPARE(button_->focusPolicy(), Qt::NoFocus);
+    window_->activateWindow();
+    edit_->setFocus();
+    QVERIFY(edit_->hasFocus());
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, insidePoint());
+    QVERIFY(edit_->hasFocus());
+    QVERIFY(!button_->hasFocus());
     // Tab goes round without ever stopping on the button.
     for (int i = 0; i < 3; ++i) {
-        QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
-        QVERIFY(!m_button->hasFocus());
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+        QVERIFY(!button_->hasFocus());
     }
 }
 
 void TestImageButton::handPointer() {
-    QCOMPARE(m_button->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(button_->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestImageButton::noHoverOrPressedLook() {
-    const QImage idle = m_button->grab().toImage();
+    const QImage idle = button_->grab().toImage();
     QCOMPARE(idle.pixelColor(24, 24), QColor(128, 128, 128));
 
-    QWindow* window = m_window->windowHandle();
+    QWindow* window = window_->windowHandle();
     const QPointF local(24, 24);
-    QEnterEvent enter(local, local, m_button->mapToGlobal(local));
-    QApplication::sendEvent(m_button, &enter);
+    QEnterEvent enter(local, local, button_->mapToGlobal(local));
+    QApplication::sendEvent(button_, &enter);
     QTest::mouseMove(window, insidePoint());
-    QCOMPARE(m_button->grab().toImage(), idle);
+    QCOMPARE(button_->grab().toImage(), idle);
 
     QTest::mousePress(window, Qt::LeftButton, {}, insidePoint());
-    QCOMPARE(m_button->grab().toImage(), idle);
+    QCOMPARE(button_->grab().toImage(), idle);
     QTest::mouseRelease(window, Qt::LeftButton, {}, insidePoint());
-    QCOMPARE(m_button->grab().toImage(), idle);
+    QCOMPARE(button_->grab().toImage(), idle);
 }
 
 void TestImageButton::accessibleAsPushButton() {
-    m_button->setAccessibleName(QStringLiteral("Calculer"));
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(m_button);
+    button_->setAccessibleName(QStringLiteral("Calculer"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button_);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Button);
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Calculer"));
@@ -210,7 +210,7 @@ void TestImageButton::accessibleAsPushButton() {
     QAccessibleActionInterface* actions = face->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-    QSignalSpy spy(m_button, &ImageButton::clicked);
+    QSignalSpy spy(button_, &ImageButton::clicked);
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(spy.count(), 1);
 }

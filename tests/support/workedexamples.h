@@ -1,0 +1,90 @@
+#pragma once
+// The worked examples, written once for every test and benchmark that needs them: a sheet
+// (sex, height, weight, age), the six result texts the sheet shows for it and the three
+// percent marks of each chart, all under French settings (comma). The default sheet comes
+// first. Standard C++ only, so the core's tests and the benchmarks can use it as well.
+
+#include "core/composition.h"
+
+#include <array>
+#include <string_view>
+
+namespace talviren::examples {
+
+struct WorkedExample {
+    const char* name;
+    std::string_view sex; // kMale or kFemale
+    int height;           // cm
+    int weight;           // kg
+    int age;              // years; the women's results do not depend on it
+    // Hume water, lean mass, fat mass; Watson water, lean mass, fat mass.
+    std::array<const char*, 6> results;
+    // "MAIGRE", "EAU", "GRASSE" of the Hume chart and of the Watson chart.
+    std::array<const char*, 3> humeMarks;
+    std::array<const char*, 3> watsonMarks;
+};
+
+inline constexpr std::array<WorkedExample, 5> kWorkedExamples{{
+    {"man 170/70, 62 (default sheet)",
+     kMale,
+     170,
+     70,
+     62,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "38,33908", "52,5192876712329",
+      "17,4807123287671"},
+     {"21,07 %", "56,97 %", "21,97 %"},
+     {"20,26 %", "54,77 %", "24,97 %"}},
+    {"man 170/70, 37",
+     kMale,
+     170,
+     70,
+     37,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "40,71808", "55,7781917808219",
+      "14,2218082191781"},
+     {"21,07 %", "56,97 %", "21,97 %"},
+     {"21,51 %", "58,17 %", "20,32 %"}},
+    {"woman 170/70",
+     kFemale,
+     170,
+     70,
+     40,
+     {"36,168309", "49,5456287671233", "20,4543712328767", "33,338", "45,6684931506849",
+      "24,3315068493151"},
+     {"19,11 %", "51,67 %", "29,22 %"},
+     {"17,61 %", "47,63 %", "34,76 %"}},
+    // A fat mass in fixed notation with three zeros after the separator; a Watson fat mass
+    // that needs the extended evaluation and is negative; a whole share (27 %), one
+    // significant decimal (69,4 %).
+    {"woman 142/25",
+     kFemale,
+     142,
+     25,
+     40,
+     {"18,249784", "24,999704109589", "0,000295890410960453", "19,2478", "26,3668493150685",
+      "-1,3668493150685"},
+     {"27 %", "73 %", "0 %"},
+     {"25,67 %", "69,4 %", "4,93 %"}},
+    {"man 250/1, 30",
+     kMale,
+     250,
+     1,
+     30,
+     {"34,980351", "47,9182890410959", "-46,9182890410959", "26,7784", "36,6827397260274",
+      "-35,6827397260274"},
+     {"13,64 %", "36,88 %", "49,47 %"},
+     {"13,69 %", "37 %", "49,31 %"}},
+}};
+
+// The dry lean masses of the default sheet, shown only through the charts.
+inline constexpr const char* kDefaultHumeDryLeanMass = "14,7485229041096";
+inline constexpr const char* kDefaultWatsonDryLeanMass = "14,1802076712329";
+
+inline CompositionResult humeResult(const WorkedExample& e) {
+    return CompositionFromWater(HumeWater(e.sex, e.weight, e.height), e.weight);
+}
+
+inline CompositionResult watsonResult(const WorkedExample& e) {
+    return CompositionFromWater(WatsonWater(e.sex, e.weight, e.height, e.age), e.weight);
+}
+
+} // namespace talviren::examples

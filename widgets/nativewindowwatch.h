@@ -1,0 +1,39 @@
+#pragma once
+// Tells when a window's native window is destroyed by someone else, which Qt does not
+// report: on X11 another client's XDestroyWindow (`xdotool windowclose`, say) makes the
+// window vanish while the program goes on with nothing left to reach or end it. The watch
+// reads the X server's DestroyNotify for the window as it stands; a native window Qt
+// destroys itself no longer is the window's, so it never counts. On other platforms, where
+// no other program can destroy our windows, it never fires.
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace talviren {
+
+class NativeWindowWatch : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    // Watches window's native window from now on; owned by window.
+    explicit NativeWindowWatch(QWidget* window);
+    ~NativeWindowWatch() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    // True when the event is the X server's notice that the native window numbered window
+    // was destroyed; exposed for tests.
+    static bool isDestroyNotify(const QByteArray& eventType, const void* message, quintptr window);
+
+Q_SIGNALS:
+    // The window's native window is gone; emitted once.
+    void destroyedFromOutside();
+
+private:
+    QPointer<QWidget> window_;
+    bool fired_ = false;
+};
+
+} // namespace talviren
