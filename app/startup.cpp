@@ -79,8 +79,10 @@ void prepareApplication(QApplication& app) {
     setFailurePresenter(showDefaultErrorBox);
 }
 
-ProgramObjects::ProgramObjects() {
-    main_ = std::make_unique<Tprogramform>();
+ProgramObjects::ProgramObjects() : ProgramObjects(ProgrammeContext{}) {}
+
+ProgramObjects::ProgramObjects(const ProgrammeContext& context) {
+    main_ = std::make_unique<Tprogramform>(context);
     programform = main_.get();
     about_ = std::make_unique<TProposForm>();
     ProposForm = about_.get();

@@ -10,6 +10,7 @@
 class QApplication;
 class QTranslator;
 class Tprogramform;
+struct ProgrammeContext;
 class TProposForm;
 class TFormuleForm;
 class TQuickReportImage;
@@ -36,6 +37,8 @@ QTranslator* installFrenchTranslations(QApplication& app);
 class ProgramObjects {
 public:
     ProgramObjects();
+    // The same, with the main window given its clock and regional settings (tests).
+    explicit ProgramObjects(const ProgrammeContext& context);
     ~ProgramObjects();
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;

@@ -89,9 +89,9 @@ int main(int argc, char** argv) {
     QStringList failures;
     talviren::setFailurePresenter([&failures](const QString& m) { failures << m; });
 
-    Tprogramform window;
+    Tprogramform window(Tprogramform::Context{[] { return QDate::currentDate(); },
+                                              talviren::RegionalSettings::french()});
     programform = &window;
-    window.setRegionalSettings(talviren::RegionalSettings::french());
     window.show();
     QCoreApplication::processEvents();
 

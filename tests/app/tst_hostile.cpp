@@ -105,9 +105,8 @@ private Q_SLOTS:
     void cleanupTestCase() { setFailurePresenter(previousPresenter); }
 
     void init() {
-        window = std::make_unique<Tprogramform>();
-        window->setClock([] { return QDate(kYear, 6, 15); });
-        window->setRegionalSettings(RegionalSettings::french());
+        window = std::make_unique<Tprogramform>(
+            Tprogramform::Context{[] { return QDate(kYear, 6, 15); }, RegionalSettings::french()});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(resultTexts(*window), kStartTexts);
@@ -150,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("right-to-left mark")
             << QString::fromUtf8("\u200f03/05/1963") << start << true << -1 << "";
         QTest::newRow("copied empty field")
-            << "__/__/____" << PatientSheet::kEmptyDate << false << -1 << "";
+            << "__/__/____" << QStringLiteral("  /  /    ") << false << -1 << "";
         QTest::newRow("two-digit year") << "12/05/19"
                                         << "12/05/19  " << false << kYear - 2019 << "";
         QTest::newRow("impossible date")
@@ -293,7 +292,7 @@ private Q_SLOTS:
         const QStringList expected = expectedTexts(kFemale, 150, 50, 0);
         for (int i = 0; i < 200; ++i) {
             reset();
-            QCOMPARE(sheet().EditNAISSANCE->value(), PatientSheet::kEmptyDate);
+            QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
             calculate(); // an empty birth date: nothing changes
             for (const QString& text : resultTexts(*window))
                 QVERIFY2(text.isEmpty(), qPrintable(QStringLiteral("round %1").arg(i)));

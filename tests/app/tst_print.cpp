@@ -57,10 +57,9 @@ class TestPrint : public QObject {
 
 private Q_SLOTS:
     void init() {
-        window = std::make_unique<Tprogramform>();
+        window = std::make_unique<Tprogramform>(
+            Tprogramform::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
         programform = window.get();
-        window->setClock([] { return QDate(2025, 6, 15); });
-        window->setRegionalSettings(RegionalSettings::french());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         report = std::make_unique<TQuickReportImage>();

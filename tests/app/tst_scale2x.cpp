@@ -93,8 +93,8 @@ private Q_SLOTS:
     void initTestCase() {
         prepareApplication(*qApp);
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("fr.example.Talviren"));
-        objects_ = std::make_unique<ProgramObjects>();
-        programform->setRegionalSettings(RegionalSettings::french());
+        objects_ = std::make_unique<ProgramObjects>(
+            ProgrammeContext{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
         programform->show();
         QVERIFY(QTest::qWaitForWindowExposed(programform));
         FormuleForm->show();
