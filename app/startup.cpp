@@ -81,7 +81,9 @@ void prepareApplication(QApplication& app) {
 ProgramObjects::ProgramObjects() {
     main_ = std::make_unique<Tprogramform>();
     programform = main_.get();
-    about_ = std::make_unique<TProposForm>();
+    about_ =
+        std::make_unique<TProposForm>(AboutTexts{credits::kProfession, credits::qualifications(),
+                                                 credits::kWebAddress, credits::kEmailAddress});
     ProposForm = about_.get();
     formulas_ = std::make_unique<TFormuleForm>();
     FormuleForm = formulas_.get();
