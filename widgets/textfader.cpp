@@ -47,6 +47,7 @@ TextFader::~TextFader() {
 
 void TextFader::setLines(const QStringList& lines) {
     lines_ = lines;
+    forgetPictures();
     restart();
 }
 
