@@ -1,0 +1,53 @@
+#pragma once
+// Clicks and keys delivered through the window system, as the user's pointer and keyboard
+// deliver them: the widget under the point gets the press, and a right press also makes a
+// context-menu request that climbs to the window when no control takes it. Also small
+// pixel helpers for the windows' tests.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+// Clicks `button` at `at` (window coordinates) through the window's platform window.
+inline void clickThroughWindow(QWidget* window, Qt::MouseButton button, QPoint at) {
+    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, at);
+}
+
+// The object name of the topmost control at `at`, or "window" for the bare window.
+inline QString controlAt(QWidget* window, QPoint at) {
+    QWidget* child = window->childAt(at);
+    return child ? child->objectName() : QStringLiteral("window");
+}
+
+// Where the pixels of one exact colour lie inside `area`, and how many there are.
+struct ColourInk {
+    QRect bounds;
+    int count = 0;
+};
+
+inline ColourInk inkOfColour(const QImage& image, const QColor& colour, const QRect& area) {
+    ColourInk ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                ink.bounds |= QRect(x, y, 1, 1);
+                ++ink.count;
+            }
+        }
+    }
+    return ink;
+}
+
+// The longest unbroken run of `colour` along row y, within [left, right].
+inline int longestRunOf(const QImage& image, const QColor& colour, int y, int left, int right) {
+    int best = 0;
+    int run = 0;
+    for (int x = left; x <= right; ++x) {
+        run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+        best = qMax(best, run);
+    }
+    return best;
+}
