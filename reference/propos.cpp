@@ -57,16 +57,7 @@ LinkLabel* TProposForm::addLink(const char* name, const QRect& place, const QStr
     auto* link = new LinkLabel(this);
     link->setObjectName(QString::fromLatin1(name));
     link->setGeometry(place);
-    link->setFont(arialFont(16));
-    QFont hover = arialFont(16);
-    hover.setUnderline(true);
-    link->setHoverFont(hover);
-    link->setCaption(text);
-    link->setHoverCaption(text);
-    link->setColor(Qt::white);
-    link->setHoverColor(QColor(kLinkHover));
-    link->setAlignment(Qt::AlignLeft | vertical);
-    link->setHoverAlignment(Qt::AlignLeft | vertical);
+    link->setLinkLook(text, arialFont(16), Qt::white, QColor(kLinkHover), Qt::AlignLeft | vertical);
     link->setUrl(url);
     return link;
 }

@@ -101,6 +101,20 @@ void LinkLabel::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void LinkLabel::setLinkLook(const QString& caption, const QFont& font, const QColor& color,
+                            const QColor& hoverColor, Qt::Alignment alignment) {
+    setCaption(caption);
+    setHoverCaption(caption);
+    setFont(font);
+    QFont underlined = font;
+    underlined.setUnderline(true);
+    setHoverFont(underlined);
+    setColor(color);
+    setHoverColor(hoverColor);
+    setAlignment(alignment);
+    setHoverAlignment(alignment);
+}
+
 void LinkLabel::setHoverCaption(const QString& caption) {
     hoverCaption_ = caption;
     update();

@@ -47,6 +47,11 @@ public:
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return alignment_; }
 
+    // The usual link: `caption` in `font` and `color`, placed by `alignment`; under the
+    // pointer the same caption and placement, the font underlined, the text in `hoverColor`.
+    void setLinkLook(const QString& caption, const QFont& font, const QColor& color,
+                     const QColor& hoverColor, Qt::Alignment alignment);
+
     // The look under the pointer; what is not set follows the normal look.
     void setHoverCaption(const QString& caption);
     QString hoverCaption() const { return hoverCaption_.value_or(caption_); }

@@ -340,15 +340,7 @@ void TestFormules::leftClickChangesNothing() {
 }
 
 void TestFormules::keys_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("context-menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
-    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
-    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
-    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+    addClosingKeyRows();
 }
 
 void TestFormules::keys() {

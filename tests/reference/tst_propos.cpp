@@ -438,13 +438,7 @@ void TestPropos::leftClickChangesNothing() {
 }
 
 void TestPropos::contextMenuKeyCloses_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("context-menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
-    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    addClosingKeyRows();
 }
 
 void TestPropos::contextMenuKeyCloses() {

@@ -16,6 +16,20 @@ inline void clickThroughWindow(QWidget* window, Qt::MouseButton button, QPoint a
     QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, at);
 }
 
+// The rows of a table of keys pressed on a window that closes on the context-menu key
+// and on Shift+F10 and on no other key: the key, its modifiers, whether it closes.
+inline void addClosingKeyRows() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("context-menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+}
+
 // The object name of the topmost control at `at`, or "window" for the bare window.
 inline QString controlAt(QWidget* window, QPoint at) {
     QWidget* child = window->childAt(at);
