@@ -24,8 +24,7 @@ constexpr CaptionPlace kCaptions[] = {
      CaptionPlace::ToTextFromLeft},
 };
 // The author's profession, handed in.
-constexpr CaptionPlace kProfession = {"Label2", "", 56,    124,    289,
-                                      22,       16, false, kWhite, kCentreTop};
+constexpr CaptionPlace kProfession{"Label2", "", 56, 124, 289, 22, 16, false, kWhite, kCentreTop};
 
 } // namespace
 
