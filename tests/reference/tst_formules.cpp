@@ -317,11 +317,7 @@ void TestFormules::rightClickCloses() {
     QFETCH(QPoint, at);
     QFETCH(QString, control);
     QVERIFY(showCard());
-    QCOMPARE(controlAt(card_, at), control);
-    clickThroughWindow(card_, Qt::RightButton, at);
-    QTRY_VERIFY(!card_->isVisible());
-    QCOMPARE(card_->result(), int(QDialog::Rejected));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    ::rightClickCloses(card_, at, control);
 }
 
 void TestFormules::leftClickChangesNothing_data() {
@@ -344,13 +340,8 @@ void TestFormules::keys_data() {
 }
 
 void TestFormules::keys() {
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(bool, closes);
     QVERIFY(showCard());
-    QTest::keyClick(card_->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::processEvents();
-    QCOMPARE(card_->isVisible(), !closes);
+    pressTheRowsKey(card_);
 }
 
 void TestFormules::sameContentSamePlaceEachTime() {

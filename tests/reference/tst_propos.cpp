@@ -408,11 +408,7 @@ void TestPropos::rightClickCloses() {
     QFETCH(QString, control);
     Desktop desktop;
     QVERIFY(showAbout());
-    QCOMPARE(controlAt(about_, at), control);
-    clickThroughWindow(about_, Qt::RightButton, at);
-    QTRY_VERIFY(!about_->isVisible());
-    QCOMPARE(about_->result(), int(QDialog::Rejected));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    ::rightClickCloses(about_, at, control);
     QVERIFY(desktop.opened.isEmpty()); // a right click on a link opens nothing
 }
 
@@ -442,13 +438,8 @@ void TestPropos::contextMenuKeyCloses_data() {
 }
 
 void TestPropos::contextMenuKeyCloses() {
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(bool, closes);
     QVERIFY(showAbout());
-    QTest::keyClick(about_->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::processEvents();
-    QCOMPARE(about_->isVisible(), !closes);
+    pressTheRowsKey(about_);
 }
 
 QTEST_MAIN(TestPropos)

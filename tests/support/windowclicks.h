@@ -4,7 +4,9 @@
 // context-menu request that climbs to the window when no control takes it. Also small
 // pixel helpers for the windows' tests.
 
+#include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -30,10 +32,31 @@ inline void addClosingKeyRows() {
     QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
 }
 
+// Presses the key of the current addClosingKeyRows() row on a shown window, and checks
+// whether the window closed as the row says.
+inline void pressTheRowsKey(QWidget* window) {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->isVisible(), !closes);
+}
+
 // The object name of the topmost control at `at`, or "window" for the bare window.
 inline QString controlAt(QWidget* window, QPoint at) {
     QWidget* child = window->childAt(at);
     return child ? child->objectName() : QStringLiteral("window");
+}
+
+// Right-clicks a shown modal window at `at`, over the control named `control`, and checks
+// that the window has closed: hidden, cancelled, no longer modal.
+inline void rightClickCloses(QDialog* window, QPoint at, const QString& control) {
+    QCOMPARE(controlAt(window, at), control);
+    clickThroughWindow(window, Qt::RightButton, at);
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(QDialog::Rejected));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 // Where the pixels of one exact colour lie inside `area`, and how many there are.
