@@ -274,20 +274,11 @@ void TestFormules::pictures() {
     QCOMPARE(image.pixelColor(5, 5), kBand);
     QCOMPARE(image.pixelColor(721, 84), kBand);
     QCOMPARE(image.pixelColor(0, 85), kWindow);
-    for (QPoint corner : {QPoint(178, 11), QPoint(542, 11), QPoint(178, 73), QPoint(542, 73)}) {
-        QCOMPARE(image.pixelColor(corner), kBand);
-    }
-    int green = 0;
-    int black = 0;
-    for (int y = 10; y < 75; ++y) {
-        for (int x = 177; x < 544; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            green += c.green() > c.red() + 20 && c.green() > c.blue() + 20 && c != kBand;
-            black += c.red() < 16 && c.green() < 16 && c.blue() < 16;
-        }
-    }
-    QVERIFY2(green > 2000, qPrintable(QString::number(green)));
-    QCOMPARE(black, 0);
+    const LogoPixels letters =
+        logoPixels(image, QRect(logo->mapTo(card_, QPoint()), logo->size()), kBand);
+    QVERIFY(letters.cornersOnBand);
+    QVERIFY2(letters.green > 2000, qPrintable(QString::number(letters.green)));
+    QCOMPARE(letters.black, 0);
     // The disc: lighter at the top, darker at the bottom, corners near the window's colour.
     const QColor top = image.pixelColor(361, 140);
     const QColor bottom = image.pixelColor(361, 440);

@@ -309,17 +309,12 @@ void TestPropos::pictures() {
     QCOMPARE(image.pixelColor(0, 0), kBand);
     QCOMPARE(image.pixelColor(400, 63), kBand);
     QCOMPARE(image.pixelColor(0, 64), kWindow);
-    for (QPoint corner : {QPoint(49, 11), QPoint(353, 11), QPoint(49, 53), QPoint(353, 53)}) {
-        QCOMPARE(image.pixelColor(corner), kBand);
-    }
-    int green = 0;
-    for (int y = 10; y < 55; ++y) {
-        for (int x = 48; x < 354; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            green += c.green() > c.red() + 20 && c.green() > c.blue() + 20 && c != kBand;
-        }
-    }
-    QVERIFY2(green > 1000, qPrintable(QString::number(green)));
+    const LogoPixels letters =
+        logoPixels(image, QRect(logo->mapTo(about_, QPoint()), logo->size()), kBand);
+    QCOMPARE(logo->mapTo(about_, QPoint()), QPoint(48, 10));
+    QVERIFY(letters.cornersOnBand);
+    QVERIFY2(letters.green > 1000, qPrintable(QString::number(letters.green)));
+    QCOMPARE(letters.black, 0);
     // The disc's corner matches the window; it is centred horizontally in the window.
     const QColor corner = image.pixelColor(149, 178 - 4);
     QVERIFY(qAbs(corner.red() - 140) <= 3 && qAbs(corner.green() - 132) <= 3);

@@ -59,6 +59,32 @@ inline void rightClickCloses(QDialog* window, QPoint at, const QString& control)
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
+// How a logo shows on its band, in a window's picture: whether its corners are in the
+// band's colour (it paints no ground of its own), how many of its pixels are of the
+// letters' green and how many are near black.
+struct LogoPixels {
+    bool cornersOnBand = true;
+    int green = 0;
+    int black = 0;
+};
+
+inline LogoPixels logoPixels(const QImage& image, const QRect& logo, const QColor& band) {
+    LogoPixels seen;
+    const QRect inner = logo.adjusted(1, 1, -2, -2);
+    for (QPoint corner :
+         {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+        seen.cornersOnBand = seen.cornersOnBand && image.pixelColor(corner) == band;
+    }
+    for (int y = logo.top(); y <= logo.bottom(); ++y) {
+        for (int x = logo.left(); x <= logo.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            seen.green += c.green() > c.red() + 20 && c.green() > c.blue() + 20 && c != band;
+            seen.black += c.red() < 16 && c.green() < 16 && c.blue() < 16;
+        }
+    }
+    return seen;
+}
+
 // Where the pixels of one exact colour lie inside `area`, and how many there are.
 struct ColourInk {
     QRect bounds;
