@@ -179,16 +179,8 @@ void Tprogramform::buildFooter() {
     AsUrlLabel1 = new LinkLabel(this);
     AsUrlLabel1->setObjectName(QStringLiteral("AsUrlLabel1"));
     AsUrlLabel1->setGeometry(271, 528, 227, 22);
-    AsUrlLabel1->setCaption(credits::kEmailAddress);
-    AsUrlLabel1->setHoverCaption(credits::kEmailAddress);
-    AsUrlLabel1->setFont(arialFont(19));
-    QFont hover = arialFont(19);
-    hover.setUnderline(true);
-    AsUrlLabel1->setHoverFont(hover);
-    AsUrlLabel1->setColor(kFooterColor);
-    AsUrlLabel1->setHoverColor(kLinkHoverColor);
-    AsUrlLabel1->setAlignment(Qt::AlignCenter);
-    AsUrlLabel1->setHoverAlignment(Qt::AlignCenter);
+    AsUrlLabel1->setLinkLook(credits::kEmailAddress, arialFont(19), kFooterColor, kLinkHoverColor,
+                             Qt::AlignCenter);
     AsUrlLabel1->setUrl(QStringLiteral("mailto:") + credits::kEmailAddress);
 }
 

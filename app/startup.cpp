@@ -84,7 +84,9 @@ ProgramObjects::ProgramObjects() : ProgramObjects(ProgrammeContext{}) {}
 ProgramObjects::ProgramObjects(const ProgrammeContext& context) {
     main_ = std::make_unique<Tprogramform>(context);
     programform = main_.get();
-    about_ = std::make_unique<TProposForm>();
+    about_ =
+        std::make_unique<TProposForm>(AboutTexts{credits::kProfession, credits::qualifications(),
+                                                 credits::kWebAddress, credits::kEmailAddress});
     ProposForm = about_.get();
     formulas_ = std::make_unique<TFormuleForm>();
     FormuleForm = formulas_.get();

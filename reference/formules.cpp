@@ -1,6 +1,60 @@
 #include "reference/formules.h"
 
+#include "widgets/picture.h"
+
 TFormuleForm* FormuleForm = nullptr;
+
+using talviren::CaptionPlace;
+
+namespace {
+
+constexpr QRgb kHeading = qRgb(255, 248, 179);
+constexpr QRgb kFormula = qRgb(255, 255, 255);
+constexpr QRgb kUnit = qRgb(177, 202, 147);
+constexpr QRgb kLimit = qRgb(255, 209, 87);
+constexpr Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;
+constexpr Qt::Alignment kRightCentred = Qt::AlignRight | Qt::AlignVCenter;
+
+// In order of their top edge. Label17 is the Watson formula for men, under its heading.
+constexpr CaptionPlace kCaptions[] = {
+    {"Label5", "Evaluation de l' eau corporelle totale", 23, 100, 394, 22, 21, false, kHeading,
+     kLeftTop},
+    {"Label20", "Formule de HUME", 26, 127, 135, 20, 11, true, kFormula, kLeftCentred},
+    {"Label6", "Eau totale Hommes = - 14,012934 + ( 0,296785 x Poids ) + ( 0,194786 x Taille )", 24,
+     144, 673, 19, 16, true, kFormula, kLeftCentred},
+    {"Label15", "Eau totale Femmes = - 35,270121 + ( 0,183809 x Poids ) + ( 0,34454 x Taille )", 24,
+     160, 577, 19, 16, true, kFormula, kLeftCentred},
+    {"Label1", "Formule de WATSON", 26, 183, 223, 20, 11, true, kFormula, kLeftCentred},
+    {"Label17",
+     "Eau totale Hommes = 2,447 + ( 0,3362 x Poids ) + ( 0,1074 x Taille ) - ( 0,09516 x Age )", 24,
+     200, 673, 19, 16, true, kFormula, kLeftCentred},
+    {"Label7", "Eau totale Femmes = - 2,097 + ( 0,2466 x Poids ) + ( 0,1069 x Taille )", 24, 216,
+     529, 19, 16, true, kFormula, kLeftCentred},
+    {"Label2", "Evaluation de la masse maigre non hydrique", 23, 244, 458, 22, 21, false, kHeading,
+     kLeftTop},
+    {"Label3", "Masse maigre = Eau totale / 0,73   ", 24, 272, 265, 19, 16, true, kFormula,
+     kLeftCentred},
+    {"Label11", "Unités de mesure", 548, 284, 149, 22, 19, false, kHeading, kRightTop,
+     CaptionPlace::ToTextFromRight},
+    {"Label8", "Evaluation de la masse grasse totale", 23, 300, 458, 22, 21, false, kHeading,
+     kLeftTop},
+    {"Label9", "Age : ans", 486, 304, 211, 22, 16, true, kUnit, kRightCentred},
+    {"Label13", "Poids : kg", 486, 323, 211, 22, 16, true, kUnit, kRightCentred},
+    {"Label10", "Masse grasse = Poids corporel - Masse maigre - Eau totale", 24, 328, 449, 19, 16,
+     true, kFormula, kLeftCentred},
+    {"Label14", "Eau corporelle totale : kg", 400, 341, 297, 22, 16, true, kUnit, kRightCentred},
+    {"Label12", "Masse maigre non hydrique : kg", 440, 360, 257, 22, 16, true, kUnit,
+     kRightCentred},
+    {"Label4", "Masse grasse totale : kg", 440, 379, 257, 22, 16, true, kUnit, kRightCentred},
+    {"Label16", "Le pourcentage de masse grasse est inférieur à 25 % chez l' homme adulte", 23, 412,
+     666, 22, 19, false, kLimit, kLeftTop},
+    {"Label18", "Il est inférieur à 30 % chez la femme adulte", 23, 436, 666, 22, 19, false, kLimit,
+     kLeftTop},
+};
+
+} // namespace
 
 TFormuleForm::TFormuleForm(QWidget* parent)
     : ReferenceWindow(QStringLiteral("FormuleForm"), QSize(722, 490), parent) {
@@ -10,4 +64,12 @@ TFormuleForm::TFormuleForm(QWidget* parent)
 TFormuleForm::~TFormuleForm() {
     if (FormuleForm == this)
         FormuleForm = nullptr;
+}
+
+void TFormuleForm::buildContents() {
+    // Bottom to top: the disc, the captions, the header band with its logo.
+    addDisc(QStringLiteral(":/pictures/disc-formules.svg"), QPoint(201, 130));
+    addCaptions(kCaptions);
+    addHeader(QRect(0, 0, 722, 85), QStringLiteral(":/pictures/logo-formules.svg"),
+              QPoint(177, 10));
 }

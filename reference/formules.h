@@ -1,5 +1,8 @@
 #pragma once
-// TFormuleForm: the formula card, a fixed reference of the formulas and the units.
+// TFormuleForm: the formula card, a fixed reference of how the program estimates total body
+// water (Hume-Weyers and Watson, men and women), how lean mass and fat mass follow from it,
+// the units, and the usual upper limits of the fat percentage. Every text is a fixed
+// caption with decimal commas, whatever the locale; nothing is computed or read.
 
 #include "reference/referencewindow.h"
 
@@ -8,6 +11,9 @@ class TFormuleForm : public talviren::ReferenceWindow {
 public:
     explicit TFormuleForm(QWidget* parent = nullptr);
     ~TFormuleForm() override;
+
+protected:
+    void buildContents() override;
 };
 
 extern TFormuleForm* FormuleForm;

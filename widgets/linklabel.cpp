@@ -72,69 +72,83 @@ LinkLabel::LinkLabel(QWidget* parent) : QWidget(parent) {
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    m_color = palette().color(QPalette::WindowText);
+    color_ = palette().color(QPalette::WindowText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void LinkLabel::setCaption(const QString& caption) {
-    if (m_caption == caption) {
+    if (caption_ == caption) {
         return;
     }
-    m_caption = caption;
+    caption_ = caption;
     update();
 }
 
 void LinkLabel::setColor(const QColor& color) {
-    if (m_color == color) {
+    if (color_ == color) {
         return;
     }
-    m_color = color;
+    color_ = color;
     update();
 }
 
 void LinkLabel::setAlignment(Qt::Alignment alignment) {
-    if (m_alignment == alignment) {
+    if (alignment_ == alignment) {
         return;
     }
-    m_alignment = alignment;
+    alignment_ = alignment;
     update();
 }
 
+void LinkLabel::setLinkLook(const QString& caption, const QFont& font, const QColor& color,
+                            const QColor& hoverColor, Qt::Alignment alignment) {
+    setCaption(caption);
+    setHoverCaption(caption);
+    setFont(font);
+    QFont underlined = font;
+    underlined.setUnderline(true);
+    setHoverFont(underlined);
+    setColor(color);
+    setHoverColor(hoverColor);
+    setAlignment(alignment);
+    setHoverAlignment(alignment);
+}
+
 void LinkLabel::setHoverCaption(const QString& caption) {
-    m_hoverCaption = caption;
+    hoverCaption_ = caption;
     update();
 }
 
 void LinkLabel::setHoverFont(const QFont& font) {
-    m_hoverFont = font;
+    hoverFont_ = font;
     update();
 }
 
 void LinkLabel::setHoverColor(const QColor& color) {
-    m_hoverColor = color;
+    hoverColor_ = color;
     update();
 }
 
 void LinkLabel::setHoverAlignment(Qt::Alignment alignment) {
-    m_hoverAlignment = alignment;
+    hoverAlignment_ = alignment;
     update();
 }
 
 void LinkLabel::setUrl(const QString& url) {
-    m_url = url;
+    url_ = url;
 }
 
 QUrl LinkLabel::urlToOpen() const {
     qsizetype first = 0;
-    qsizetype end = m_url.size();
-    while (first < end && isTrimmed(m_url.at(first))) {
+    qsizetype end = url_.size();
+    while (first < end && isTrimmed(url_.at(first))) {
         ++first;
     }
-    while (end > first && isTrimmed(m_url.at(end - 1))) {
+    while (end > first && isTrimmed(url_.at(end - 1))) {
         --end;
     }
-    const QString address = m_url.mid(first, end - first);
+    const QString address = url_.mid(first, end - first);
     if (address.isEmpty()) {
         return QUrl();
     }
@@ -173,10 +187,10 @@ void LinkLabel::paintEvent(QPaintEvent*) {
 }
 
 void LinkLabel::setHovered(bool hovered) {
-    if (m_hovered == hovered) {
+    if (hovered_ == hovered) {
         return;
     }
-    m_hovered = hovered;
+    hovered_ = hovered;
     update();
 }
 
@@ -193,22 +207,22 @@ void LinkLabel::leaveEvent(QEvent* event) {
 void LinkLabel::hideEvent(QHideEvent* event) {
     // A hidden label is under no pointer; it shows its normal look when shown again.
     setHovered(false);
-    m_leftClick.reset();
+    leftClick_.reset();
     QWidget::hideEvent(event);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
-    m_leftClick.press(event);
+    leftClick_.press(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_leftClick.release(event)) {
+    if (leftClick_.release(event)) {
         click();
     }
 }
 
 void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_leftClick.doubleClick(event);
+    leftClick_.doubleClick(event);
 }
 
 } // namespace talviren

@@ -3,10 +3,10 @@
 // pointer, keeping its size and clipping a longer text. While the pointer is over it, it
 // shows its hover caption, font, colour and alignment (each one left unset follows its
 // normal counterpart); when the pointer leaves, the normal ones come back. A left click
-// emits clicked() and then asks the desktop to open the label's address, trimmed of
-// leading and trailing blanks and control characters; whether that works is the desktop's
-// business, the label says nothing. Other buttons and context-menu requests go on to the
-// window beneath. Assistive tools see a link named by the caption.
+// emits clicked() and then asks the desktop (QDesktopServices::openUrl, never a shell) to
+// open the label's address, trimmed of leading and trailing blanks and control characters; whether
+// that works is the desktop's business, the label says nothing. Other buttons and context-menu
+// requests go on to the window beneath. Assistive tools see a link named by the caption.
 
 #include "widgets/leftclick.h"
 
@@ -40,36 +40,41 @@ public:
 
     // The normal look. The normal font is the widget's font().
     void setCaption(const QString& caption);
-    QString caption() const { return m_caption; }
+    QString caption() const { return caption_; }
     void setColor(const QColor& color);
-    QColor color() const { return m_color; }
+    QColor color() const { return color_; }
     // Horizontal and vertical placement of the text in the label's rectangle.
     void setAlignment(Qt::Alignment alignment);
-    Qt::Alignment alignment() const { return m_alignment; }
+    Qt::Alignment alignment() const { return alignment_; }
+
+    // The usual link: `caption` in `font` and `color`, placed by `alignment`; under the
+    // pointer the same caption and placement, the font underlined, the text in `hoverColor`.
+    void setLinkLook(const QString& caption, const QFont& font, const QColor& color,
+                     const QColor& hoverColor, Qt::Alignment alignment);
 
     // The look under the pointer; what is not set follows the normal look.
     void setHoverCaption(const QString& caption);
-    QString hoverCaption() const { return m_hoverCaption.value_or(m_caption); }
+    QString hoverCaption() const { return hoverCaption_.value_or(caption_); }
     void setHoverFont(const QFont& font);
-    QFont hoverFont() const { return m_hoverFont.value_or(font()); }
+    QFont hoverFont() const { return hoverFont_.value_or(font()); }
     void setHoverColor(const QColor& color);
-    QColor hoverColor() const { return m_hoverColor.value_or(m_color); }
+    QColor hoverColor() const { return hoverColor_.value_or(color_); }
     void setHoverAlignment(Qt::Alignment alignment);
-    Qt::Alignment hoverAlignment() const { return m_hoverAlignment.value_or(m_alignment); }
+    Qt::Alignment hoverAlignment() const { return hoverAlignment_.value_or(alignment_); }
 
     // The address a left click opens, as given (it is trimmed when opened).
     void setUrl(const QString& url);
-    QString url() const { return m_url; }
+    QString url() const { return url_; }
     // The address as handed to the desktop: trimmed of blanks and control characters.
     // A bare host such as "www.example.org" gets a scheme; an empty address stays empty.
     QUrl urlToOpen() const;
 
     // Whether the pointer is over the label, and what it therefore shows.
-    bool isHovered() const { return m_hovered; }
-    QString currentCaption() const { return m_hovered ? hoverCaption() : m_caption; }
-    QFont currentFont() const { return m_hovered ? hoverFont() : font(); }
-    QColor currentColor() const { return m_hovered ? hoverColor() : m_color; }
-    Qt::Alignment currentAlignment() const { return m_hovered ? hoverAlignment() : m_alignment; }
+    bool isHovered() const { return hovered_; }
+    QString currentCaption() const { return hovered_ ? hoverCaption() : caption_; }
+    QFont currentFont() const { return hovered_ ? hoverFont() : font(); }
+    QColor currentColor() const { return hovered_ ? hoverColor() : color_; }
+    Qt::Alignment currentAlignment() const { return hovered_ ? hoverAlignment() : alignment_; }
 
     // Replaces the desktop opener (QDesktopServices::openUrl) for every link label, so
     // tests can record the addresses; an empty function puts the desktop back. Returns
@@ -95,16 +100,16 @@ protected:
 private:
     void setHovered(bool hovered);
 
-    QString m_caption;
-    QColor m_color;
-    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
-    std::optional<QString> m_hoverCaption;
-    std::optional<QFont> m_hoverFont;
-    std::optional<QColor> m_hoverColor;
-    std::optional<Qt::Alignment> m_hoverAlignment;
-    QString m_url;
-    bool m_hovered = false;
-    LeftClickTracker m_leftClick{this};
+    QString caption_;
+    QColor color_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
+    std::optional<QString> hoverCaption_;
+    std::optional<QFont> hoverFont_;
+    std::optional<QColor> hoverColor_;
+    std::optional<Qt::Alignment> hoverAlignment_;
+    QString url_;
+    bool hovered_ = false;
+    LeftClickTracker leftClick_{this};
 };
 
 } // namespace talviren

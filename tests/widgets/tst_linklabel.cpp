@@ -7,12 +7,22 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 using talviren::LinkLabel;
+
+// Stands in for the desktop's browser and mail program: records what it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 namespace {
 
@@ -85,91 +95,94 @@ private Q_SLOTS:
     void clicks();
     void rightClickGoesToTheWindow();
     void refusedAddressShowsNoMessage();
+    void desktopGetsTheTrimmedAddressOncePerClick_data();
+    void desktopGetsTheTrimmedAddressOncePerClick();
+    void nothingToOpenItShowsNoMessage();
     void accessibleAsLink();
 
 private:
     void enter() {
         const QPointF at(5, 5);
-        QEnterEvent event(at, at, m_label->mapToGlobal(at));
-        QApplication::sendEvent(m_label, &event);
+        QEnterEvent event(at, at, label_->mapToGlobal(at));
+        QApplication::sendEvent(label_, &event);
     }
     void leave() {
         QEvent event(QEvent::Leave);
-        QApplication::sendEvent(m_label, &event);
+        QApplication::sendEvent(label_, &event);
     }
     void send(QEvent::Type type, Qt::MouseButton button, QPoint at) {
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, m_label->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(m_label, &event);
+        QMouseEvent event(type, at, label_->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(label_, &event);
     }
     QPoint inside() const { return QPoint(10, 10); }
-    QImage snapshot() const { return m_window->grab().toImage(); }
+    QImage snapshot() const { return window_->grab().toImage(); }
 
-    RecordingWindow* m_window = nullptr;
-    LinkLabel* m_label = nullptr;
-    QList<QUrl> m_opened;
-    LinkLabel::UrlOpener m_previousOpener;
+    RecordingWindow* window_ = nullptr;
+    LinkLabel* label_ = nullptr;
+    QList<QUrl> opened_;
+    LinkLabel::UrlOpener previousOpener_;
 };
 
 void TestLinkLabel::init() {
-    m_opened.clear();
-    m_previousOpener = LinkLabel::setUrlOpenerForTesting([this](const QUrl& url) {
-        m_opened.append(url);
+    opened_.clear();
+    previousOpener_ = LinkLabel::setUrlOpenerForTesting([this](const QUrl& url) {
+        opened_.append(url);
         return true;
     });
-    m_window = new RecordingWindow(kGround);
-    m_window->resize(300, 60);
-    m_label = new LinkLabel(m_window);
-    m_label->setGeometry(20, 10, 227, 22);
-    m_label->setCaption(QStringLiteral("auteur@exemple.fr"));
-    m_label->setHoverCaption(QStringLiteral("auteur@exemple.fr"));
-    m_label->setFont(talviren::arialFont(19));
+    window_ = new RecordingWindow(kGround);
+    window_->resize(300, 60);
+    label_ = new LinkLabel(window_);
+    label_->setGeometry(20, 10, 227, 22);
+    label_->setCaption(QStringLiteral("auteur@exemple.fr"));
+    label_->setHoverCaption(QStringLiteral("auteur@exemple.fr"));
+    label_->setFont(talviren::arialFont(19));
     QFont hoverFont = talviren::arialFont(19);
     hoverFont.setUnderline(true);
-    m_label->setHoverFont(hoverFont);
-    m_label->setColor(kNormal);
-    m_label->setHoverColor(kHover);
-    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_label->setUrl(QStringLiteral("mailto:auteur@exemple.fr"));
+    label_->setHoverFont(hoverFont);
+    label_->setColor(kNormal);
+    label_->setHoverColor(kHover);
+    label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label_->setUrl(QStringLiteral("mailto:auteur@exemple.fr"));
 }
 
 void TestLinkLabel::cleanup() {
-    delete m_window;
-    m_window = nullptr;
-    LinkLabel::setUrlOpenerForTesting(m_previousOpener);
+    delete window_;
+    window_ = nullptr;
+    LinkLabel::setUrlOpenerForTesting(previousOpener_);
 }
 
 void TestLinkLabel::hoverSwapsTheLookAndBack() {
-    m_label->setHoverCaption(QStringLiteral("écrire à l' auteur"));
-    m_label->setHoverAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QVERIFY(!m_label->isHovered());
-    QCOMPARE(m_label->currentCaption(), QStringLiteral("auteur@exemple.fr"));
+    label_->setHoverCaption(QStringLiteral("écrire à l' auteur"));
+    label_->setHoverAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(!label_->isHovered());
+    QCOMPARE(label_->currentCaption(), QStringLiteral("auteur@exemple.fr"));
 
     enter();
-    QVERIFY(m_label->isHovered());
-    QCOMPARE(m_label->currentCaption(), QStringLiteral("écrire à l' auteur"));
-    QCOMPARE(m_label->currentColor(), kHover);
-    QVERIFY(m_label->currentFont().underline());
-    QCOMPARE(m_label->currentAlignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(label_->isHovered());
+    QCOMPARE(label_->currentCaption(), QStringLiteral("écrire à l' auteur"));
+    QCOMPARE(label_->currentColor(), kHover);
+    QVERIFY(label_->currentFont().underline());
+    QCOMPARE(label_->currentAlignment(), Qt::AlignLeft | Qt::AlignTop);
 
     leave();
-    QVERIFY(!m_label->isHovered());
-    QCOMPARE(m_label->currentCaption(), QStringLiteral("auteur@exemple.fr"));
-    QCOMPARE(m_label->currentColor(), kNormal);
-    QVERIFY(!m_label->currentFont().underline());
-    QCOMPARE(m_label->currentAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    QVERIFY(!label_->isHovered());
+    QCOMPARE(label_->currentCaption(), QStringLiteral("auteur@exemple.fr"));
+    QCOMPARE(label_->currentColor(), kNormal);
+    QVERIFY(!label_->currentFont().underline());
+    QCOMPARE(label_->currentAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Hiding the label ends the hover as well.
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     enter();
-    m_label->hide();
-    QVERIFY(!m_label->isHovered());
+    label_->hide();
+    QVERIFY(!label_->isHovered());
 }
 
 void TestLinkLabel::hoverDrawsColourAndUnderline() {
-    const QRect area = m_label->geometry();
+    const QRect area = label_->geometry();
     const QImage normal = snapshot();
     QVERIFY(inkOf(normal, kNormal, area).count > 20);
     QCOMPARE(inkOf(normal, kHover, area).count, 0);
@@ -225,19 +238,19 @@ void TestLinkLabel::placement() {
     QFETCH(bool, hovered);
     QFETCH(QString, horizontal);
     QFETCH(QString, vertical);
-    m_label->setCaption(QStringLiteral("abc"));
-    m_label->setHoverCaption(QStringLiteral("abc"));
-    m_label->setGeometry(20, 10, 200, 44);
-    m_window->resize(240, 64);
+    label_->setCaption(QStringLiteral("abc"));
+    label_->setHoverCaption(QStringLiteral("abc"));
+    label_->setGeometry(20, 10, 200, 44);
+    window_->resize(240, 64);
     // The other state has the opposite placement, so a swap that forgets it shows.
     const Qt::Alignment wanted(alignment);
     const Qt::Alignment other = Qt::AlignRight | Qt::AlignBottom;
-    m_label->setAlignment(hovered ? other : wanted);
-    m_label->setHoverAlignment(hovered ? wanted : other);
+    label_->setAlignment(hovered ? other : wanted);
+    label_->setHoverAlignment(hovered ? wanted : other);
     if (hovered) {
         enter();
     }
-    const QRect area = m_label->geometry();
+    const QRect area = label_->geometry();
     const Ink ink = anyInk(snapshot(), area);
     QVERIFY(ink.count > 0);
     const QRect text = ink.bounds.translated(-area.topLeft());
@@ -257,21 +270,21 @@ void TestLinkLabel::placement() {
 }
 
 void TestLinkLabel::keepsItsSizeAndClips() {
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QSize size = m_label->size();
-    m_label->setCaption(QStringLiteral("une adresse bien plus longue que le cadre du lien"));
-    QCOMPARE(m_label->size(), size);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QSize size = label_->size();
+    label_->setCaption(QStringLiteral("une adresse bien plus longue que le cadre du lien"));
+    QCOMPARE(label_->size(), size);
     const QImage image = snapshot();
     const Ink ink = anyInk(image, image.rect());
     QVERIFY(ink.count > 0);
     // Cut at the label's right edge, nothing beyond it.
-    QVERIFY(m_label->geometry().contains(ink.bounds));
-    QVERIFY(ink.bounds.right() >= m_label->geometry().right() - 3);
+    QVERIFY(label_->geometry().contains(ink.bounds));
+    QVERIFY(ink.bounds.right() >= label_->geometry().right() - 3);
 }
 
 void TestLinkLabel::transparentBackground() {
     const QImage image = snapshot();
-    const QRect area = m_label->geometry();
+    const QRect area = label_->geometry();
     QCOMPARE(image.pixelColor(area.topLeft()), kGround);
     QCOMPARE(image.pixelColor(area.bottomRight()), kGround);
     enter();
@@ -279,8 +292,8 @@ void TestLinkLabel::transparentBackground() {
 }
 
 void TestLinkLabel::handPointerNoFocus() {
-    QCOMPARE(m_label->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(m_label->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(label_->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(label_->focusPolicy(), Qt::NoFocus);
 }
 
 void TestLinkLabel::leftClickOpensTheTrimmedAddress_data() {
@@ -302,31 +315,31 @@ void TestLinkLabel::leftClickOpensTheTrimmedAddress_data() {
 void TestLinkLabel::leftClickOpensTheTrimmedAddress() {
     QFETCH(QString, url);
     QFETCH(QUrl, expected);
-    m_label->setUrl(url);
-    QCOMPARE(m_label->url(), url);
-    QSignalSpy clicked(m_label, &LinkLabel::clicked);
-    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    label_->setUrl(url);
+    QCOMPARE(label_->url(), url);
+    QSignalSpy clicked(label_, &LinkLabel::clicked);
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(m_opened, QList<QUrl>{expected});
+    QCOMPARE(opened_, QList<QUrl>{expected});
 }
 
 void TestLinkLabel::clickedComesBeforeTheOpening() {
     QStringList order;
-    connect(m_label, &LinkLabel::clicked, this, [&] { order << QStringLiteral("clicked"); });
+    connect(label_, &LinkLabel::clicked, this, [&] { order << QStringLiteral("clicked"); });
     LinkLabel::setUrlOpenerForTesting([&](const QUrl&) {
         order << QStringLiteral("open");
         return true;
     });
-    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("open")}));
 }
 
 void TestLinkLabel::blankAddressOpensNothing() {
-    m_label->setUrl(QStringLiteral(" \t "));
-    QSignalSpy clicked(m_label, &LinkLabel::clicked);
-    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    label_->setUrl(QStringLiteral(" \t "));
+    QSignalSpy clicked(label_, &LinkLabel::clicked);
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(clicked.count(), 1);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened_.isEmpty());
 }
 
 void TestLinkLabel::clicks_data() {
@@ -351,23 +364,23 @@ void TestLinkLabel::clicks_data() {
 void TestLinkLabel::clicks() {
     QFETCH(QList<int>, sequence);
     QFETCH(int, expectedOpenings);
-    QSignalSpy clicked(m_label, &LinkLabel::clicked);
+    QSignalSpy clicked(label_, &LinkLabel::clicked);
     for (qsizetype i = 0; i + 2 < sequence.size(); i += 3) {
         send(QEvent::Type(sequence[i]), Qt::MouseButton(sequence[i + 1]),
              sequence[i + 2] ? inside() : QPoint(400, 10));
     }
-    QCOMPARE(m_opened.size(), expectedOpenings);
+    QCOMPARE(opened_.size(), expectedOpenings);
     QCOMPARE(clicked.count(), expectedOpenings);
 }
 
 void TestLinkLabel::rightClickGoesToTheWindow() {
     send(QEvent::MouseButtonPress, Qt::RightButton, inside());
-    QContextMenuEvent request(QContextMenuEvent::Mouse, inside(), m_label->mapToGlobal(inside()));
-    QApplication::sendEvent(m_label, &request);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, inside(), label_->mapToGlobal(inside()));
+    QApplication::sendEvent(label_, &request);
     send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
-    QCOMPARE(m_window->presses, QList<Qt::MouseButton>{Qt::RightButton});
-    QCOMPARE(m_window->contextMenuRequests, 1);
-    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(window_->presses, QList<Qt::MouseButton>{Qt::RightButton});
+    QCOMPARE(window_->contextMenuRequests, 1);
+    QVERIFY(opened_.isEmpty());
 }
 
 void TestLinkLabel::refusedAddressShowsNoMessage() {
@@ -376,21 +389,68 @@ void TestLinkLabel::refusedAddressShowsNoMessage() {
         ++asked;
         return false;
     });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QTest::mouseClick(m_label, Qt::LeftButton, {}, inside());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(asked, 1);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{m_window});
+    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{window_});
+}
+
+void TestLinkLabel::desktopGetsTheTrimmedAddressOncePerClick_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QUrl>("expected");
+    QTest::newRow("e-mail") << QStringLiteral(" \tmailto:varlande@example.org\r\n")
+                            << QStringLiteral("mailto")
+                            << QUrl(QStringLiteral("mailto:varlande@example.org"));
+    QTest::newRow("web") << QStringLiteral("\x02 https://www.example.org  ")
+                         << QStringLiteral("https")
+                         << QUrl(QStringLiteral("https://www.example.org"));
+}
+
+void TestLinkLabel::desktopGetsTheTrimmedAddressOncePerClick() {
+    QFETCH(QString, url);
+    QFETCH(QString, scheme);
+    QFETCH(QUrl, expected);
+    LinkLabel::setUrlOpenerForTesting({}); // the real desktop services
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    label_->setUrl(url);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
+    QCOMPARE(desktop.urls, QList<QUrl>{expected});
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
+    QCOMPARE(desktop.urls, (QList<QUrl>{expected, expected}));
+    // A right click opens nothing.
+    send(QEvent::MouseButtonPress, Qt::RightButton, inside());
+    send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
+    QCOMPARE(desktop.urls.size(), 2);
+    QDesktopServices::unsetUrlHandler(scheme);
+    QVERIFY(window_->isVisible());
+}
+
+void TestLinkLabel::nothingToOpenItShowsNoMessage() {
+    // No handler and no desktop (offscreen): the address goes nowhere, silently.
+    LinkLabel::setUrlOpenerForTesting({});
+    label_->setUrl(QStringLiteral("https://www.example.org"));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{window_});
+    QVERIFY(window_->isVisible());
 }
 
 void TestLinkLabel::accessibleAsLink() {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(m_label);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label_);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Link);
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("auteur@exemple.fr"));
-    m_label->setCaption(QStringLiteral("site@exemple.fr"));
+    label_->setCaption(QStringLiteral("site@exemple.fr"));
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("site@exemple.fr"));
     QVERIFY(face->state().linked);
 
@@ -398,7 +458,7 @@ void TestLinkLabel::accessibleAsLink() {
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("mailto:auteur@exemple.fr"))});
+    QCOMPARE(opened_, QList<QUrl>{QUrl(QStringLiteral("mailto:auteur@exemple.fr"))});
 }
 
 QTEST_MAIN(TestLinkLabel)

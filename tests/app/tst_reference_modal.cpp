@@ -1,0 +1,99 @@
+// The reference windows over the main window: "Formules" and "A propos" show them modally,
+// the main window takes no input while one is open, and a right click anywhere on it
+// closes it and gives input back to the main window.
+
+#include "app/programme.h"
+#include "app/startup.h"
+#include "assessment/patientsheet.h"
+#include "reference/formules.h"
+#include "reference/propos.h"
+#include "widgets/flatedit.h"
+#include "widgets/linklabel.h"
+#include "widgets/textfader.h"
+
+#include "../support/windowclicks.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace talviren;
+
+namespace {
+
+// The middle of the "Nouveau" button, in the main window.
+const QPoint kNouveau(427, 144);
+
+bool resultsShown() {
+    return !programform->sheet().EDITHUME1->text().isEmpty();
+}
+
+} // namespace
+
+class TestReferenceModal : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareApplication(*qApp); }
+
+    void rightClickGivesInputBack_data();
+    void rightClickGivesInputBack();
+    void theAboutWindowShowsTheCredits();
+};
+
+void TestReferenceModal::rightClickGivesInputBack_data() {
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("Formules: formula") << false << QPoint(60, 152);
+    QTest::newRow("Formules: background") << false << QPoint(10, 470);
+    QTest::newRow("Formules: logo") << false << QPoint(360, 40);
+    QTest::newRow("A propos: fading line") << true << QPoint(40, 165);
+    QTest::newRow("A propos: e-mail link") << true << QPoint(150, 212);
+    QTest::newRow("A propos: header band") << true << QPoint(10, 30);
+}
+
+void TestReferenceModal::rightClickGivesInputBack() {
+    QFETCH(bool, about);
+    QFETCH(QPoint, at);
+    ProgramObjects objects;
+    programform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(programform));
+    QTRY_VERIFY(resultsShown()); // the worked example
+    ReferenceWindow* window = about ? static_cast<ReferenceWindow*>(ProposForm)
+                                    : static_cast<ReferenceWindow*>(FormuleForm);
+    bool wasModal = false;
+    bool mainTookInput = true;
+    QTimer::singleShot(100, [&] {
+        wasModal = QApplication::activeModalWidget() == window && window->isVisible();
+        // "Nouveau" on the main window does nothing while the reference window is open.
+        clickThroughWindow(programform, Qt::LeftButton, kNouveau);
+        QCoreApplication::processEvents();
+        mainTookInput = !resultsShown();
+        clickThroughWindow(window, Qt::RightButton, at);
+    });
+    if (about)
+        programform->Image7Click();
+    else
+        programform->Image2Click();
+    QVERIFY(wasModal);
+    QVERIFY(!mainTookInput);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // Input is back: "Nouveau" empties the sheet.
+    clickThroughWindow(programform, Qt::LeftButton, kNouveau);
+    QTRY_VERIFY(!resultsShown());
+}
+
+void TestReferenceModal::theAboutWindowShowsTheCredits() {
+    ProgramObjects objects;
+    ProposForm->ensureBuilt();
+    // The same e-mail address as the main window's footer, and the nine qualifications.
+    QCOMPARE(ProposForm->AsUrlLabel2->caption(), programform->AsUrlLabel1->caption());
+    QCOMPARE(ProposForm->AsUrlLabel2->url(), programform->AsUrlLabel1->url());
+    QVERIFY(ProposForm->AsUrlLabel2->url().endsWith(QLatin1String("@example.org")));
+    QVERIFY(ProposForm->AsUrlLabel3->urlToOpen().host().endsWith(QLatin1String("example.org")));
+    QCOMPARE(ProposForm->TextFader1->lines().size(), 9);
+    QVERIFY(ProposForm->TextFader1->isActive());
+}
+
+QTEST_MAIN(TestReferenceModal)
+#include "tst_reference_modal.moc"

@@ -1,0 +1,441 @@
+// The About window: its texts and places, the fading line running from the window's
+// creation and never restarted by showing, the links (look under the pointer in pixels,
+// the trimmed address handed to the desktop once per click), its stacking, and how it
+// closes (right click anywhere, the context-menu key) and does not (left clicks).
+
+#include "reference/propos.h"
+#include "widgets/linklabel.h"
+#include "widgets/textfader.h"
+
+#include "../support/manualclock.h"
+#include "../support/windowclicks.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
+
+using talviren::LinkLabel;
+using talviren::TextFader;
+
+// Stands in for the desktop's browser and mail program.
+class Desktop : public QObject {
+    Q_OBJECT
+public:
+    Desktop() {
+        for (const char* scheme : {"http", "https", "mailto"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        }
+    }
+    ~Desktop() override {
+        for (const char* scheme : {"http", "https", "mailto"}) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+namespace {
+
+const QColor kWindow(140, 132, 104);
+const QColor kBand(177, 202, 147);
+const QColor kWhite(255, 255, 255);
+const QColor kHover(255, 209, 87);
+
+AboutTexts texts() {
+    QStringList lines;
+    for (int i = 1; i <= 9; ++i) {
+        lines << QStringLiteral("Qualification numéro %1").arg(i);
+    }
+    // Blanks around the addresses: the links open them trimmed.
+    return {QStringLiteral("Médecin du sport"), lines, QStringLiteral("https://www.example.org "),
+            QStringLiteral("varlande@example.org")};
+}
+
+} // namespace
+
+class TestPropos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void window();
+    void staticTexts_data();
+    void staticTexts();
+    void captionsEndJustLeftOfTheirLinks();
+    void links();
+    void faderSettings();
+    void faderRunsFromCreation();
+    void showingMidCycleGoesOn();
+    void faderShowsTheDiscBeneath();
+    void stacking();
+    void pictures();
+
+    void hoverLook_data();
+    void hoverLook();
+    void linkClickOpensTheAddressOnce_data();
+    void linkClickOpensTheAddressOnce();
+
+    void rightClickCloses_data();
+    void rightClickCloses();
+    void leftClickChangesNothing_data();
+    void leftClickChangesNothing();
+    void contextMenuKeyCloses_data();
+    void contextMenuKeyCloses();
+
+private:
+    bool showAbout() {
+        about_->show();
+        return QTest::qWaitForWindowExposed(about_);
+    }
+    QImage snapshot() { return about_->grab().toImage(); }
+    void enter(QWidget* w) {
+        const QPointF at(3, 3);
+        QEnterEvent event(at, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+    }
+    void leave(QWidget* w) {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(w, &event);
+    }
+
+    TProposForm* about_ = nullptr;
+    ManualClock* clock_ = nullptr;
+};
+
+void TestPropos::init() {
+    about_ = new TProposForm(texts());
+    clock_ = useManualClock(*about_->TextFader1);
+}
+
+void TestPropos::cleanup() {
+    delete about_;
+    about_ = nullptr;
+}
+
+void TestPropos::window() {
+    QCOMPARE(about_->size(), QSize(401, 236));
+    QVERIFY(about_->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(about_->isModal());
+    QCOMPARE(about_->windowTitle(), QStringLiteral(" A propos"));
+    QCOMPARE(about_->palette().color(QPalette::Window), kWindow);
+    QVERIFY(!about_->isVisible());
+    QVERIFY(showAbout());
+    QVERIFY((about_->frameGeometry().center() - about_->screen()->availableGeometry().center())
+                .manhattanLength() <= 2);
+}
+
+void TestPropos::staticTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Label6") << "Label6"
+                            << "Logiciel développé par le" << QRect(55, 72, 289, 22) << 16 << true
+                            << kWhite;
+    QTest::newRow("Label5") << "Label5"
+                            << "Docteur VARLANDE" << QRect(56, 100, 289, 22) << 21 << false
+                            << QColor(255, 248, 179);
+    QTest::newRow("Label2") << "Label2"
+                            << "Médecin du sport" << QRect(56, 124, 289, 22) << 16 << false
+                            << kWhite;
+    // Sized to their texts from their left edges: the heights are the font's.
+    QTest::newRow("Label4") << "Label4"
+                            << "Site Web :" << QRect(60, 184, 0, 0) << 16 << true << kWhite;
+    QTest::newRow("Label1") << "Label1"
+                            << "E mail :" << QRect(74, 204, 0, 0) << 16 << true << kWhite;
+}
+
+void TestPropos::staticTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, place);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(QColor, colour);
+    about_->ensureBuilt();
+    auto* label = about_->findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
+    QCOMPARE(label->font().families().value(0), QStringLiteral("Arial"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    QVERIFY(!label->autoFillBackground());
+    if (place.isEmpty()) {
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(label->geometry(),
+                 QRect(place.topLeft(), QSize(metrics.horizontalAdvance(text), metrics.height())));
+    } else {
+        QCOMPARE(label->geometry(), place);
+    }
+}
+
+void TestPropos::captionsEndJustLeftOfTheirLinks() {
+    about_->ensureBuilt();
+    auto* web = about_->findChild<QLabel*>(QStringLiteral("Label4"));
+    auto* mail = about_->findChild<QLabel*>(QStringLiteral("Label1"));
+    // With Arial's widths they end at 137 and 130; a metric twin lands within a pixel or two.
+    QVERIFY2(qAbs(web->geometry().right() + 1 - 137) <= 3,
+             qPrintable(QString::number(web->geometry().right())));
+    QVERIFY2(qAbs(mail->geometry().right() + 1 - 130) <= 3,
+             qPrintable(QString::number(mail->geometry().right())));
+    QVERIFY(web->geometry().right() < about_->AsUrlLabel3->x() + 3);
+    QVERIFY(mail->geometry().right() < about_->AsUrlLabel2->x() + 3);
+}
+
+void TestPropos::links() {
+    about_->ensureBuilt();
+    LinkLabel* web = about_->AsUrlLabel3;
+    LinkLabel* mail = about_->AsUrlLabel2;
+    QVERIFY(web && mail);
+    QCOMPARE(web->objectName(), QStringLiteral("AsUrlLabel3"));
+    QCOMPARE(mail->objectName(), QStringLiteral("AsUrlLabel2"));
+    QCOMPARE(web->geometry(), QRect(143, 184, 206, 18));
+    QCOMPARE(mail->geometry(), QRect(135, 204, 200, 18));
+    QCOMPARE(web->caption(), QStringLiteral("https://www.example.org "));
+    QCOMPARE(mail->caption(), QStringLiteral("varlande@example.org"));
+    QCOMPARE(mail->url(), QStringLiteral("mailto:varlande@example.org"));
+    QCOMPARE(web->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(web->hoverAlignment(), Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(mail->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(mail->hoverAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    for (LinkLabel* link : {web, mail}) {
+        QCOMPARE(link->font().pixelSize(), 16);
+        QVERIFY(!link->font().bold());
+        QVERIFY(!link->font().underline());
+        QVERIFY(link->hoverFont().underline());
+        QCOMPARE(link->hoverFont().pixelSize(), 16);
+        QCOMPARE(link->color(), kWhite);
+        QCOMPARE(link->hoverColor(), kHover);
+        QCOMPARE(link->hoverCaption(), link->caption());
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void TestPropos::faderSettings() {
+    TextFader* fader = about_->TextFader1;
+    QCOMPARE(fader->objectName(), QStringLiteral("TextFader1"));
+    QCOMPARE(fader->geometry(), QRect(26, 152, 349, 25));
+    QCOMPARE(fader->lines(), texts().qualifications);
+    QVERIFY(fader->isActive());
+    QCOMPARE(fader->lineDelay(), 1250);
+    QCOMPARE(fader->fadeDelay(), 30);
+    QCOMPARE(fader->fadeStep(), 4);
+    QCOMPARE(fader->repeatCount(), 0);
+    QCOMPARE(fader->font().pixelSize(), 13);
+    QVERIFY(!fader->font().bold());
+    QCOMPARE(fader->font().families().value(0), QStringLiteral("Arial"));
+    QCOMPARE(fader->color(), kWhite);
+    QCOMPARE(fader->alignment(), Qt::AlignHCenter);
+    QVERIFY(fader->wordWrap());
+}
+
+void TestPropos::faderRunsFromCreation() {
+    // With the window's own clock: the line starts before any showing or building.
+    TProposForm about(texts());
+    QVERIFY(!about.isBuilt());
+    QTRY_VERIFY(about.TextFader1->stepCount() >= 2);
+    QCOMPARE(about.TextFader1->currentIndex(), 0);
+    QVERIFY(!about.isVisible());
+}
+
+void TestPropos::showingMidCycleGoesOn() {
+    clock_->runUntil(10000); // line 6 fading in
+    const int current = about_->TextFader1->currentIndex();
+    const int level = about_->TextFader1->level();
+    const int asked = clock_->delays.size();
+    QCOMPARE(current, 5);
+    QVERIFY(showAbout());
+    QCOMPARE(about_->TextFader1->currentIndex(), current);
+    QCOMPARE(about_->TextFader1->level(), level);
+    QCOMPARE(clock_->delays.size(), asked);
+    // Closed and shown again, it goes on from where it got to meanwhile.
+    clickThroughWindow(about_, Qt::RightButton, QPoint(10, 220));
+    QTRY_VERIFY(!about_->isVisible());
+    clock_->runUntil(20000);
+    QCOMPARE(about_->TextFader1->currentIndex(), 1); // the second pass: 5 + 10 x 1970 = 19705
+    QVERIFY(showAbout());
+    QCOMPARE(about_->TextFader1->currentIndex(), 1);
+    QCOMPARE(snapshot().copy(about_->TextFader1->geometry()), about_->TextFader1->frame());
+}
+
+void TestPropos::faderShowsTheDiscBeneath() {
+    QVERIFY(showAbout());
+    // Before its first step the rectangle shows only what lies beneath: the window's
+    // colour and the lower part of the disc, exactly as with no fading line at all.
+    const QImage empty = snapshot();
+    about_->TextFader1->hide();
+    const QImage without = snapshot();
+    QCOMPARE(empty.copy(26, 152, 349, 25), without.copy(26, 152, 349, 25));
+    QCOMPARE(empty.pixelColor(30, 170), kWindow);
+    const QColor disc = empty.pixelColor(200, 160);
+    QVERIFY2(disc != kWindow && disc.lightness() > kWindow.lightness(), qPrintable(disc.name()));
+}
+
+void TestPropos::stacking() {
+    about_->ensureBuilt();
+    const QObjectList children = about_->children();
+    const auto indexOf = [&](const char* name) {
+        return children.indexOf(about_->findChild<QWidget*>(QString::fromLatin1(name)));
+    };
+    for (const char* text :
+         {"Label6", "Label5", "Label2", "Label4", "Label1", "AsUrlLabel3", "AsUrlLabel2"}) {
+        QVERIFY2(indexOf("Image2") < indexOf(text), text);
+        QVERIFY2(indexOf(text) < indexOf("TextFader1"), text);
+    }
+    QVERIFY(indexOf("TextFader1") < indexOf("GradPan1"));
+    QCOMPARE(about_->findChild<QWidget*>(QStringLiteral("GradPan1"))->geometry(),
+             QRect(-6, 0, 414, 64));
+}
+
+void TestPropos::pictures() {
+    QVERIFY(showAbout());
+    const QImage image = snapshot();
+    auto* logo = about_->findChild<QWidget*>(QStringLiteral("Image1"));
+    auto* disc = about_->findChild<QWidget*>(QStringLiteral("Image2"));
+    QCOMPARE(logo->geometry(), QRect(54, 10, 306, 45));
+    QCOMPARE(disc->geometry(), QRect(148, 72, 105, 105));
+    // The band spans the whole width; the logo's ground is not painted.
+    QCOMPARE(image.pixelColor(0, 0), kBand);
+    QCOMPARE(image.pixelColor(400, 63), kBand);
+    QCOMPARE(image.pixelColor(0, 64), kWindow);
+    const LogoPixels letters =
+        logoPixels(image, QRect(logo->mapTo(about_, QPoint()), logo->size()), kBand);
+    QCOMPARE(logo->mapTo(about_, QPoint()), QPoint(48, 10));
+    QVERIFY(letters.cornersOnBand);
+    QVERIFY2(letters.green > 1000, qPrintable(QString::number(letters.green)));
+    QCOMPARE(letters.black, 0);
+    // The disc's corner matches the window; it is centred horizontally in the window.
+    const QColor corner = image.pixelColor(149, 178 - 4);
+    QVERIFY(qAbs(corner.red() - 140) <= 3 && qAbs(corner.green() - 132) <= 3);
+    QCOMPARE(disc->geometry().center().x(), about_->rect().center().x());
+}
+
+void TestPropos::hoverLook_data() {
+    QTest::addColumn<QString>("link");
+    QTest::newRow("web") << "AsUrlLabel3";
+    QTest::newRow("e-mail") << "AsUrlLabel2";
+}
+
+void TestPropos::hoverLook() {
+    QFETCH(QString, link);
+    QVERIFY(showAbout());
+    auto* label = about_->findChild<LinkLabel*>(link);
+    const QRect area = label->geometry();
+    const QImage normal = snapshot();
+    const ColourInk white = inkOfColour(normal, kWhite, area);
+    QVERIFY(white.count > 30);
+    QCOMPARE(inkOfColour(normal, kHover, area).count, 0);
+
+    enter(label);
+    const QImage hovered = snapshot();
+    const ColourInk hover = inkOfColour(hovered, kHover, area);
+    QVERIFY(hover.count > 30);
+    QCOMPARE(inkOfColour(hovered, kWhite, area).count, 0);
+    // Underlined: a run of the hover colour about as long as the text; none in white.
+    int underline = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        underline = qMax(underline, longestRunOf(hovered, kHover, y, area.left(), area.right()));
+    }
+    QVERIFY2(underline >= white.bounds.width() * 8 / 10, qPrintable(QString::number(underline)));
+    // The same placement in both states: the letters stay where they were.
+    QCOMPARE(hover.bounds.top(), white.bounds.top());
+    QVERIFY(area.contains(hover.bounds));
+
+    leave(label);
+    QCOMPARE(snapshot(), normal);
+}
+
+void TestPropos::linkClickOpensTheAddressOnce_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QUrl>("opened");
+    QTest::newRow("web") << "AsUrlLabel3" << QPoint(160, 192)
+                         << QUrl(QStringLiteral("https://www.example.org"));
+    QTest::newRow("e-mail") << "AsUrlLabel2" << QPoint(150, 212)
+                            << QUrl(QStringLiteral("mailto:varlande@example.org"));
+}
+
+void TestPropos::linkClickOpensTheAddressOnce() {
+    QFETCH(QString, link);
+    QFETCH(QPoint, at);
+    QFETCH(QUrl, opened);
+    Desktop desktop;
+    QVERIFY(showAbout());
+    QCOMPARE(controlAt(about_, at), link);
+    clickThroughWindow(about_, Qt::LeftButton, at);
+    QCOMPARE(desktop.opened, QList<QUrl>{opened});
+    clickThroughWindow(about_, Qt::LeftButton, at);
+    QCOMPARE(desktop.opened, (QList<QUrl>{opened, opened}));
+    QCoreApplication::processEvents();
+    QVERIFY(about_->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), about_);
+}
+
+void TestPropos::rightClickCloses_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("background") << QPoint(10, 220) << "window";
+    QTest::newRow("credit line") << QPoint(100, 80) << "Label6";
+    QTest::newRow("name over the disc") << QPoint(200, 110) << "Label5";
+    QTest::newRow("profession") << QPoint(200, 130) << "Label2";
+    QTest::newRow("picture") << QPoint(200, 149) << "Image2";
+    QTest::newRow("fading line") << QPoint(40, 165) << "TextFader1";
+    QTest::newRow("caption") << QPoint(70, 190) << "Label4";
+    QTest::newRow("web link") << QPoint(160, 192) << "AsUrlLabel3";
+    QTest::newRow("e-mail link") << QPoint(150, 212) << "AsUrlLabel2";
+    QTest::newRow("header band") << QPoint(10, 30) << "GradPan1";
+    QTest::newRow("logo") << QPoint(200, 30) << "Image1";
+}
+
+void TestPropos::rightClickCloses() {
+    QFETCH(QPoint, at);
+    QFETCH(QString, control);
+    Desktop desktop;
+    QVERIFY(showAbout());
+    ::rightClickCloses(about_, at, control);
+    QVERIFY(desktop.opened.isEmpty()); // a right click on a link opens nothing
+}
+
+void TestPropos::leftClickChangesNothing_data() {
+    rightClickCloses_data();
+}
+
+void TestPropos::leftClickChangesNothing() {
+    QFETCH(QPoint, at);
+    Desktop desktop;
+    about_->TextFader1->setActive(false); // a still picture to compare
+    QVERIFY(showAbout());
+    const QImage before = snapshot();
+    clickThroughWindow(about_, Qt::LeftButton, at);
+    QCoreApplication::processEvents();
+    QVERIFY(about_->isVisible());
+    // A link under the pointer shows its hover look and has opened its address.
+    const bool onLink = controlAt(about_, at).startsWith(QLatin1String("AsUrlLabel"));
+    QCOMPARE(desktop.opened.size(), onLink ? 1 : 0);
+    if (!onLink) {
+        QCOMPARE(snapshot(), before);
+    }
+}
+
+void TestPropos::contextMenuKeyCloses_data() {
+    addClosingKeyRows();
+}
+
+void TestPropos::contextMenuKeyCloses() {
+    QVERIFY(showAbout());
+    pressTheRowsKey(about_);
+}
+
+QTEST_MAIN(TestPropos)
+#include "tst_propos.moc"
