@@ -42,7 +42,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "e2e"))
 
 # The end-to-end test's reporting and its walk of an accessible tree.
-from e2e_atspi import Checks, _walk, say  # noqa: E402
+from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
+                       say, wait_for, walk)
 from xsession import XSession  # noqa: E402
 
 SKIP = 77
@@ -386,16 +387,8 @@ def start_installed(c, work):
         return
     run_dir = tempfile.mkdtemp(prefix="talviren-package-run-", dir=work)
     with XSession(with_accessibility=True, log_dir=work) as session:
-        env = session.program_environment(
-            PATH=CLEAN_PATH,
-            QT_QPA_PLATFORM="xcb",
-            QT_ACCESSIBILITY="1",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL="fr_FR.UTF-8",
-            LANG="fr_FR.UTF-8",
-            LANGUAGE="fr_FR:fr",
-        )
-        for name in ("AT_SPI_BUS_ADDRESS", "LD_LIBRARY_PATH", "QT_PLUGIN_PATH",
+        env = program_environment(session, PATH=CLEAN_PATH)
+        for name in ("LD_LIBRARY_PATH", "QT_PLUGIN_PATH",
                      "QT_QPA_PLATFORM_PLUGIN_PATH", "NOICON"):
             env.pop(name, None)
         started = time.monotonic()
@@ -443,28 +436,23 @@ def start_installed(c, work):
 def read_hume_water(session, process):
     """The Hume water field's text as a screen reader reads it, once the worked example
     is there; None when it does not come."""
-    os.environ.clear()
-    os.environ.update(session.env)
-    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-    import pyatspi  # noqa: E402  (reads the session from the environment)
+    try:
+        pyatspi, app = atspi_application(session, process, APPEAR_LIMIT_S)
+    except Fatal:
+        return None
 
-    deadline = time.monotonic() + APPEAR_LIMIT_S
-    while time.monotonic() < deadline and process.poll() is None:
-        try:
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is None or app.get_process_id() != process.pid:
-                    continue
-                for node in _walk(app):
-                    if node.name == HUME_WATER_FIELD and node.getRole() in (
-                            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
-                        text = node.queryText()
-                        value = text.getText(0, text.characterCount)
-                        if value:
-                            return value
-        except Exception:  # the tree may change under us; try again
-            pass
-        time.sleep(0.2)
-    return None
+    def hume_water():
+        for node in walk(app):
+            if node.name == HUME_WATER_FIELD and node.getRole() in (pyatspi.ROLE_TEXT,
+                                                                   pyatspi.ROLE_ENTRY):
+                text = node.queryText()
+                return text.getText(0, text.characterCount)
+        return None
+
+    try:
+        return wait_for(hume_water, APPEAR_LIMIT_S, "the Hume water", interval=0.2)
+    except Fatal:
+        return None
 
 
 def window_pixels(xtool, work, x, y, size):

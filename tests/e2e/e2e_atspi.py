@@ -40,6 +40,8 @@ from decimal import Decimal
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
+                       say, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -108,53 +110,6 @@ def hume_water_man(weight, height):
 def parse_result(text):
     return float(text.replace(",", "."))
 
-
-# -- reporting ----------------------------------------------------------------------------
-
-
-_T0 = time.monotonic()
-
-
-def say(line):
-    print(f"[{time.monotonic() - _T0:6.2f} s] {line}", flush=True)
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-        self.count = 0
-
-    def check(self, condition, what, detail=""):
-        self.count += 1
-        status = "PASS" if condition else "FAIL"
-        line = f"{status}: {what}"
-        if detail and not condition:
-            line += f" -- {detail}"
-        say(line)
-        if not condition:
-            self.failures.append(what)
-        return condition
-
-    def equal(self, actual, expected, what):
-        return self.check(actual == expected, f"{what} is {expected!r}", f"got {actual!r}")
-
-
-class Fatal(Exception):
-    """A failure after which the remaining checks cannot run."""
-
-
-def wait_for(predicate, limit, what, interval=0.1):
-    deadline = time.monotonic() + limit
-    while True:
-        try:
-            value = predicate()
-        except Exception:  # the tree may be changing under us; try again
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Fatal(f"{what}: not within {limit} s")
-        time.sleep(interval)
 
 
 # -- the accessibility tree ---------------------------------------------------------------
@@ -308,49 +263,15 @@ class Run:
             say(f"note: no screenshot {name}: {e}")
 
     def start_program(self, log_name="talviren.log", region="fr_FR"):
-        env = self.session.program_environment(
-            QT_QPA_PLATFORM="xcb",
-            QT_ACCESSIBILITY="1",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL=f"{region}.UTF-8",
-            LANG=f"{region}.UTF-8",
-            LANGUAGE="fr_FR:fr",
-        )
-        # Qt 6.4 never turns its bridge on when given the accessibility bus's address
-        # directly; it finds the bus through the session bus (org.a11y.Bus) instead.
-        env.pop("AT_SPI_BUS_ADDRESS", None)
+        env = program_environment(self.session, region)
         log = open(os.path.join(self.out_dir, log_name), "wb")
         self.program = self.session.spawn("talviren", [self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
 
     def connect_reader(self):
-        # libatspi reads the display and the session bus from the environment when it
-        # is first used, so this process takes on the private session before the import.
-        os.environ.clear()
-        os.environ.update(self.session.env)
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        import pyatspi
-
+        pyatspi, app = atspi_application(self.session, self.program, APPEAR_LIMIT_S)
         self.pyatspi = pyatspi
-
-        def application():
-            if self.program.poll() is not None:
-                raise Fatal(f"the program ended early with status {self.program.returncode}")
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == self.program.pid:
-                    return app
-            return None
-
-        app = None
-        deadline = time.monotonic() + APPEAR_LIMIT_S
-        while app is None:
-            app = application()
-            if app is None:
-                if time.monotonic() > deadline:
-                    raise Fatal(f"the program did not appear on the AT-SPI desktop "
-                                f"within {APPEAR_LIMIT_S} s")
-                time.sleep(0.1)
         self.window = Window(pyatspi, app)
         wait_for(lambda: all(self.window.texts()[name] for name in RESULT_FIELDS),
                  APPEAR_LIMIT_S, "the main window with its six results")
@@ -566,7 +487,7 @@ class Run:
 
         def question():
             for window in self.window.top_levels():
-                for node in _walk(window):
+                for node in walk(window):
                     if node.getRole() == P.ROLE_PUSH_BUTTON and node.name == "Oui":
                         return window, node
             return None
@@ -578,11 +499,11 @@ class Run:
             return
         c.check(len(self.window.top_levels()) > before, "the quit question is a window")
         c.equal(box.name, "Confirmation", "the quit question's caption")
-        names = {n.name for n in _walk(box) if n.getRole() == P.ROLE_PUSH_BUTTON}
+        names = {n.name for n in walk(box) if n.getRole() == P.ROLE_PUSH_BUTTON}
         c.check({"Oui", "Non"} <= names, "the quit question offers 'Oui' and 'Non'",
                 f"got {sorted(names)}")
         c.check(yes.getState().contains(P.STATE_IS_DEFAULT), "'Oui' is the default button")
-        message = [n.name for n in _walk(box) if n.getRole() == P.ROLE_LABEL]
+        message = [n.name for n in walk(box) if n.getRole() == P.ROLE_LABEL]
         c.check(any(m.startswith("Voulez-vous vraiment quitter le programme ?")
                     for m in message), "the quit question's message", f"got {message}")
         c.equal(self.program.poll(), None, "the program's state while the question is open")
@@ -654,14 +575,6 @@ class Run:
         self.screenshot("e2e_typed_and_calculated")
         self.check_quit()
         self.check_other_region_then_destroyed()
-
-
-def _walk(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from _walk(child)
 
 
 def missing_tools():

@@ -39,6 +39,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
                         unavailable)
+from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
+                       say, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -57,51 +59,6 @@ A4_POINTS = (595.28, 841.89)
 RESULT_FIELDS = tuple(f"{caption} ({formula})" for formula in ("Hume", "Watson")
                       for caption in ("Eau corporelle totale", "Masse maigre non hydrique",
                                       "Masse grasse totale"))
-
-
-class Fatal(Exception):
-    pass
-
-
-def say(line):
-    print(line, flush=True)
-
-
-class Checks:
-    def __init__(self):
-        self.count = 0
-        self.failures = []
-
-    def check(self, condition, what, detail=""):
-        self.count += 1
-        if condition:
-            say(f"ok: {what}")
-        else:
-            self.failures.append(what)
-            say(f"FAIL: {what}" + (f" ({detail})" if detail else ""))
-        return condition
-
-
-def wait_for(predicate, limit, what, interval=0.1):
-    deadline = time.monotonic() + limit
-    while True:
-        try:
-            value = predicate()
-        except Exception:  # the accessible tree may change under us
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Fatal(f"{what}: not within {limit} s")
-        time.sleep(interval)
-
-
-def walk(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from walk(child)
 
 
 def pdf_pages_and_size(path):
@@ -172,37 +129,14 @@ class Run:
         self.xtool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def start_program(self):
-        env = self.cups.env(self.session.program_environment(
-            QT_QPA_PLATFORM="xcb",
-            QT_ACCESSIBILITY="1",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL="fr_FR.UTF-8",
-            LANG="fr_FR.UTF-8",
-            LANGUAGE="fr_FR:fr",
-        ))
-        env.pop("AT_SPI_BUS_ADDRESS", None)
+        env = self.cups.env(program_environment(self.session))
         log = open(os.path.join(self.out_dir, "talviren-print.log"), "wb")
         self.program = self.session.spawn("talviren", [self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
 
     def connect_reader(self):
-        os.environ.clear()
-        os.environ.update(self.session.env)
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        import pyatspi
-
-        self.P = pyatspi
-
-        def application():
-            if self.program.poll() is not None:
-                raise Fatal(f"the program ended early with status {self.program.returncode}")
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == self.program.pid:
-                    return app
-            return None
-
-        self.app = wait_for(application, APPEAR_LIMIT_S, "the program on the AT-SPI desktop")
+        self.P, self.app = atspi_application(self.session, self.program, APPEAR_LIMIT_S)
         wait_for(self.frame, APPEAR_LIMIT_S, "the main window")
         wait_for(lambda: len(self.result_texts()) == 6, APPEAR_LIMIT_S, "the six results")
 

@@ -1,0 +1,104 @@
+"""What the end-to-end and package tests share: their reporting (say, Checks, Fatal), a
+patient wait (wait_for), a walk over an accessibility tree, and how the real program is
+started for a screen reader to read it (program_environment, atspi_application).
+"""
+import os
+import time
+
+_T0 = time.monotonic()
+
+
+def say(line):
+    print(f"[{time.monotonic() - _T0:6.2f} s] {line}", flush=True)
+
+
+class Fatal(Exception):
+    """A failure after which the remaining checks cannot run."""
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+        self.count = 0
+
+    def check(self, condition, what, detail=""):
+        self.count += 1
+        status = "PASS" if condition else "FAIL"
+        line = f"{status}: {what}"
+        if detail and not condition:
+            line += f" -- {detail}"
+        say(line)
+        if not condition:
+            self.failures.append(what)
+        return condition
+
+    def equal(self, actual, expected, what):
+        return self.check(actual == expected, f"{what} is {expected!r}", f"got {actual!r}")
+
+
+def wait_for(predicate, limit, what, interval=0.1):
+    """The first true value of predicate() within limit seconds; Fatal otherwise."""
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = predicate()
+        except Exception:  # the tree may be changing under us; try again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Fatal(f"{what}: not within {limit} s")
+        time.sleep(interval)
+
+
+def walk(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from walk(child)
+
+
+def program_environment(session, region="fr_FR", **extra):
+    """The environment the program runs in: the session, X11, the accessibility bridge on,
+    the region's settings with French texts, then extra."""
+    env = session.program_environment(
+        QT_QPA_PLATFORM="xcb",
+        QT_ACCESSIBILITY="1",
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        LC_ALL=f"{region}.UTF-8",
+        LANG=f"{region}.UTF-8",
+        LANGUAGE="fr_FR:fr",
+    )
+    env.update(extra)
+    # Qt 6.4 never turns its bridge on when given the accessibility bus's address
+    # directly; it finds the bus through the session bus (org.a11y.Bus) instead.
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    return env
+
+
+def atspi_application(session, process, limit):
+    """(pyatspi, the program's application on the AT-SPI desktop), once it is there."""
+    # libatspi reads the display and the session bus from the environment when it is
+    # first used, so this process takes on the private session before the import.
+    os.environ.clear()
+    os.environ.update(session.env)
+    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+    import pyatspi
+
+    def application():
+        if process.poll() is not None:
+            raise Fatal(f"the program ended early with status {process.returncode}")
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == process.pid:
+                return app
+        return None
+
+    deadline = time.monotonic() + limit
+    while True:
+        app = application()
+        if app is not None:
+            return pyatspi, app
+        if time.monotonic() > deadline:
+            raise Fatal(f"the program did not appear on the AT-SPI desktop within {limit} s")
+        time.sleep(0.1)
