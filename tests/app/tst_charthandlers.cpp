@@ -8,6 +8,8 @@
 #include "widgets/clickinjector.h"
 #include "widgets/flatcombobox.h"
 
+#include "../support/countingclickbackend.h"
+
 #include <QApplication>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -25,20 +27,6 @@ QStringList marks(const BarSeries& series) {
         texts << series.markText(i);
     return texts;
 }
-
-// Counts the clicks the window asks for, instead of putting them into the input stream.
-class CountingBackend : public ClickBackend {
-public:
-    explicit CountingBackend(int* count) : count_(count) {}
-    QString name() const override { return QStringLiteral("counting"); }
-    bool injectLeftClick() override {
-        ++*count_;
-        return true;
-    }
-
-private:
-    int* count_;
-};
 
 } // namespace
 
@@ -87,7 +75,7 @@ private Q_SLOTS:
         // for nothing.
         int clicks = 0;
         auto previous =
-            ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks));
+            ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks));
         QTest::mousePress(window.Chart1, Qt::RightButton, {}, QPoint(50, 100));
         QCOMPARE(clicks, 1);
         QTest::mousePress(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100)); // the injected one

@@ -7,6 +7,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
 
+#include "../support/desktoprecorder.h"
 #include "../support/manualclock.h"
 #include "../support/windowclicks.h"
 
@@ -19,25 +20,6 @@
 
 using talviren::LinkLabel;
 using talviren::TextFader;
-
-// Stands in for the desktop's browser and mail program.
-class Desktop : public QObject {
-    Q_OBJECT
-public:
-    Desktop() {
-        for (const char* scheme : {"http", "https", "mailto"}) {
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-        }
-    }
-    ~Desktop() override {
-        for (const char* scheme : {"http", "https", "mailto"}) {
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        }
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 namespace {
 
@@ -370,7 +352,7 @@ void TestPropos::linkClickOpensTheAddressOnce() {
     QFETCH(QString, link);
     QFETCH(QPoint, at);
     QFETCH(QUrl, opened);
-    Desktop desktop;
+    DesktopRecorder desktop;
     QVERIFY(showAbout());
     QCOMPARE(controlAt(about_, at), link);
     clickThroughWindow(about_, Qt::LeftButton, at);
@@ -401,7 +383,7 @@ void TestPropos::rightClickCloses_data() {
 void TestPropos::rightClickCloses() {
     QFETCH(QPoint, at);
     QFETCH(QString, control);
-    Desktop desktop;
+    DesktopRecorder desktop;
     QVERIFY(showAbout());
     ::rightClickCloses(about_, at, control);
     QVERIFY(desktop.opened.isEmpty()); // a right click on a link opens nothing
@@ -413,7 +395,7 @@ void TestPropos::leftClickChangesNothing_data() {
 
 void TestPropos::leftClickChangesNothing() {
     QFETCH(QPoint, at);
-    Desktop desktop;
+    DesktopRecorder desktop;
     about_->TextFader1->setActive(false); // a still picture to compare
     QVERIFY(showAbout());
     const QImage before = snapshot();

@@ -4,6 +4,8 @@
 
 #include "widgets/clickinjector.h"
 
+#include "../support/countingclickbackend.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -15,21 +17,6 @@ using namespace talviren;
 using namespace std::chrono_literals;
 
 namespace {
-
-class CountingBackend : public ClickBackend {
-public:
-    explicit CountingBackend(int* clicks, bool succeeds = true)
-        : clicks_(clicks), succeeds_(succeeds) {}
-    QString name() const override { return QStringLiteral("counting"); }
-    bool injectLeftClick() override {
-        ++*clicks_;
-        return succeeds_;
-    }
-
-private:
-    int* clicks_;
-    bool succeeds_;
-};
 
 ClickInjector::Clock::time_point fakeNow;
 
@@ -121,7 +108,7 @@ void TestClickInjector::init() {
     clicks_ = 0;
     fakeNow = ClickInjector::Clock::time_point() + 1h;
     ClickInjector::setClockForTesting([] { return fakeNow; });
-    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks_));
+    ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_));
     ClickInjector::instance().setExpiry(ClickInjector::defaultExpiry);
 }
 
@@ -209,7 +196,7 @@ void TestClickInjector::eachInjectionExpiresOnItsOwn() {
 }
 
 void TestClickInjector::failedInjectionLeavesNothingPending() {
-    ClickInjector::setBackendForTesting(std::make_unique<CountingBackend>(&clicks_, false));
+    ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_, false));
     ClickInjector& injector = ClickInjector::instance();
     QVERIFY(!injector.injectClick());
     QCOMPARE(clicks_, 1);

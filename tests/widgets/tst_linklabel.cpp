@@ -1,6 +1,7 @@
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 
+#include "../support/desktoprecorder.h"
 #include "../support/recordingwindow.h"
 
 #include <QAccessible>
@@ -14,15 +15,6 @@
 #include <QTest>
 
 using talviren::LinkLabel;
-
-// Stands in for the desktop's browser and mail program: records what it is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -415,20 +407,18 @@ void TestLinkLabel::desktopGetsTheTrimmedAddressOncePerClick() {
     QFETCH(QString, scheme);
     QFETCH(QUrl, expected);
     LinkLabel::setUrlOpenerForTesting({}); // the real desktop services
-    UrlRecorder desktop;
-    QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    DesktopRecorder desktop({scheme});
     label_->setUrl(url);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(desktop.urls, QList<QUrl>{expected});
+    QCOMPARE(desktop.opened, QList<QUrl>{expected});
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(desktop.urls, (QList<QUrl>{expected, expected}));
+    QCOMPARE(desktop.opened, (QList<QUrl>{expected, expected}));
     // A right click opens nothing.
     send(QEvent::MouseButtonPress, Qt::RightButton, inside());
     send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
-    QCOMPARE(desktop.urls.size(), 2);
-    QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(desktop.opened.size(), 2);
     QVERIFY(window_->isVisible());
 }
 
