@@ -6,6 +6,7 @@
 #include "reference/propos.h"
 #include "report/impression.h"
 #include "widgets/failure.h"
+#include "widgets/picture.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,26 +14,31 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <QTranslator>
+
+#include <memory>
 
 namespace talviren {
 
 namespace {
 
-// The program's icon, drawn once from its picture at the sizes a window manager asks for
-// most (32 x 32 is the picture's own size), so that no icon engine is loaded at start-up.
+// The program's icon at the sizes a window manager asks for most (32 x 32 is the
+// picture's own size), each as rendered at build time, or drawn from the picture when a
+// rendering is missing; no icon engine is loaded at start-up.
 QIcon programIcon() {
-    QSvgRenderer renderer(QStringLiteral(":/pictures/icon.svg"));
+    const QString source = QStringLiteral(":/pictures/icon.svg");
+    std::unique_ptr<QSvgRenderer> renderer;
     QIcon icon;
     for (int side : {16, 32, 48}) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
+        QImage image =
+            readRenderedPicture(QStringLiteral(":/pictures/rendered/icon-%1.argb").arg(side));
+        if (image.isNull()) {
+            if (!renderer)
+                renderer = std::make_unique<QSvgRenderer>(source);
+            image = renderVectorPicture(*renderer, QSize(side, side));
+        }
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
