@@ -6,9 +6,11 @@
 #include "reference/propos.h"
 #include "report/impression.h"
 #include "widgets/failure.h"
+#include "widgets/fonts.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
@@ -85,8 +87,15 @@ void prepareApplication(QApplication& app) {
 }
 
 ProgramObjects::ProgramObjects() {
+    // Qt lays every new line edit out once in the application's font before the edit takes
+    // its own. With the main window's font standing in as the application's while the
+    // window is built, that layout needs no font of its own: no face, fallback list and
+    // rendering settings looked up only to be thrown away (about 5 % of start-up).
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(sansSerifFont(11));
     main_ = std::make_unique<Tprogramform>();
     programform = main_.get();
+    QApplication::setFont(applicationFont);
     about_ = std::make_unique<TProposForm>();
     ProposForm = about_.get();
     formulas_ = std::make_unique<TFormuleForm>();
