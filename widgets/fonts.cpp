@@ -1,9 +1,57 @@
 #include "widgets/fonts.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <optional>
 
 namespace talviren {
 namespace {
+
+const QStringList& arialFamilies() {
+    static const QStringList families{QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+    return families;
+}
+
+const QStringList& sansSerifFamilies() {
+    static const QStringList families{QStringLiteral("MS Sans Serif"),
+                                      QStringLiteral("Microsoft Sans Serif"),
+                                      QStringLiteral("Liberation Sans")};
+    return families;
+}
+
+// The first of `families` that the font database holds, alone. A font naming one
+// installed family is matched at once; given the whole list, the font database would
+// first look up each missing family and have the system sort fallbacks for it (on
+// fontconfig a few milliseconds each), only to end on the same face. When none is
+// installed the list stays as it is, for the font database's own fallbacks.
+QStringList firstInstalled(const QStringList& families, const QStringList& installed) {
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return {family};
+    }
+    return families;
+}
+
+struct Faces {
+    QStringList arial;
+    QStringList sansSerif;
+};
+
+// The two family lists resolved against the font database, in one query, once there is
+// a font database (a GUI application); before that, nothing.
+const Faces* resolvedFaces() {
+    static std::optional<Faces> faces;
+    if (!faces && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QStringList installed = QFontDatabase::families();
+        faces = Faces{firstInstalled(arialFamilies(), installed),
+                      firstInstalled(sansSerifFamilies(), installed)};
+    }
+    return faces ? &*faces : nullptr;
+}
+
 QFont makeFont(const QStringList& families, int pixelSize, bool bold) {
     QFont font;
     font.setFamilies(families);
@@ -11,16 +59,17 @@ QFont makeFont(const QStringList& families, int pixelSize, bool bold) {
     font.setBold(bold);
     return font;
 }
+
 } // namespace
 
 QFont arialFont(int pixelSize, bool bold) {
-    return makeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, pixelSize, bold);
+    const Faces* faces = resolvedFaces();
+    return makeFont(faces ? faces->arial : arialFamilies(), pixelSize, bold);
 }
 
 QFont sansSerifFont(int pixelSize, bool bold) {
-    return makeFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                     QStringLiteral("Liberation Sans")},
-                    pixelSize, bold);
+    const Faces* faces = resolvedFaces();
+    return makeFont(faces ? faces->sansSerif : sansSerifFamilies(), pixelSize, bold);
 }
 
 } // namespace talviren

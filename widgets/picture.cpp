@@ -1,12 +1,15 @@
 #include "widgets/picture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <cstring>
 
 namespace talviren {
 namespace {
@@ -34,7 +37,104 @@ QImage withoutKeyColour(const QImage& image) {
     return keyed;
 }
 
+// A rendered picture's file: a header of four native 32-bit words (the mark "TLVR", the
+// width, the height, zero), then the premultiplied ARGB pixels row after row, also native.
+// Stored uncompressed among the program's resources, it is shown straight from there: no
+// decoding, no copy, no image format plugin.
+constexpr quint32 kRenderedMark = 0x52564c54;
+constexpr qsizetype kRenderedHeader = 4 * sizeof(quint32);
+
+struct RenderedBytes {
+    const uchar* data = nullptr;
+    qsizetype size = 0;
+    QByteArray owned; // when read from a file rather than from the resources
+};
+
+// The bytes of the rendered picture at `path` (the header alone when `headerOnly`).
+RenderedBytes renderedBytes(const QString& path, bool headerOnly) {
+    RenderedBytes bytes;
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+            bytes.data = resource.data();
+            bytes.size = resource.size();
+            return bytes;
+        }
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes.owned = headerOnly ? file.read(kRenderedHeader) : file.readAll();
+        bytes.data = reinterpret_cast<const uchar*>(bytes.owned.constData());
+        bytes.size = bytes.owned.size();
+    }
+    return bytes;
+}
+
+// The picture's size from the header; empty when the bytes hold no rendered picture.
+QSize renderedSize(const RenderedBytes& bytes) {
+    if (bytes.size < kRenderedHeader)
+        return QSize();
+    quint32 header[4];
+    std::memcpy(header, bytes.data, sizeof header);
+    if (header[0] != kRenderedMark || header[1] == 0 || header[2] == 0 || header[1] > 65535 ||
+        header[2] > 65535)
+        return QSize();
+    return QSize(int(header[1]), int(header[2]));
+}
+
 } // namespace
+
+QSize renderedPictureSize(const QString& path) {
+    return renderedSize(renderedBytes(path, true));
+}
+
+QImage readRenderedPicture(const QString& path) {
+    const RenderedBytes bytes = renderedBytes(path, false);
+    const QSize size = renderedSize(bytes);
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    if (size.isEmpty() || bytes.size != kRenderedHeader + rowBytes * size.height())
+        return QImage();
+    const uchar* pixels = bytes.data + kRenderedHeader;
+    if (bytes.owned.isEmpty() && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0) {
+        // Resource data lives as long as the program: the image is a read-only view of it.
+        return QImage(pixels, size.width(), size.height(), rowBytes,
+                      QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(image.scanLine(y), pixels + y * rowBytes, std::size_t(rowBytes));
+    return image;
+}
+
+bool writeRenderedPicture(const QImage& picture, const QString& path) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QFile file(path);
+    if (image.isNull() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const quint32 header[4] = {kRenderedMark, quint32(image.width()), quint32(image.height()), 0};
+    bool ok = file.write(reinterpret_cast<const char*>(header), sizeof header) == sizeof header;
+    const qsizetype rowBytes = qsizetype(image.width()) * 4;
+    for (int y = 0; ok && y < image.height(); ++y)
+        ok =
+            file.write(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes) == rowBytes;
+    return ok && file.flush();
+}
+
+QImage renderVectorPicture(QSvgRenderer& renderer, const QSize& pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.end();
+    return image;
+}
+
+QString renderedPicturePath(const QString& source, int ratio) {
+    const QFileInfo info(source);
+    return info.path() + QStringLiteral("/rendered/") + info.completeBaseName() +
+           QStringLiteral("@%1x.argb").arg(ratio);
+}
 
 Picture::Picture(QWidget* parent) : QWidget(parent) {}
 
@@ -48,17 +148,21 @@ Picture::~Picture() = default;
 bool Picture::setSource(const QString& source) {
     m_source = source;
     m_svg.reset();
+    m_isVector = false;
+    m_vectorSize = QSize();
     m_image = QImage();
     m_keyedImage = QImage();
     m_cache = QImage();
     bool loaded = false;
     if (isVectorPath(source)) {
-        auto renderer = std::make_unique<QSvgRenderer>(source);
-        if (renderer->isValid()) {
-            renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-            m_svg = std::move(renderer);
-            loaded = true;
+        // With a build-time rendering at hand, its size is the picture's and the SVG is
+        // left unread until paper or another scale asks for it.
+        m_vectorSize = renderedPictureSize(renderedPicturePath(source, 1));
+        if (m_vectorSize.isEmpty() && vector()) {
+            m_vectorSize = m_svg->defaultSize();
         }
+        m_isVector = !m_vectorSize.isEmpty() || m_svg;
+        loaded = m_isVector;
     } else {
         loaded = m_image.load(source);
         if (loaded) {
@@ -71,12 +175,24 @@ bool Picture::setSource(const QString& source) {
 }
 
 bool Picture::isNull() const {
-    return !m_svg && m_image.isNull();
+    return !m_isVector && m_image.isNull();
+}
+
+QSvgRenderer* Picture::vector() const {
+    if (!m_svg) {
+        auto renderer = std::make_unique<QSvgRenderer>(m_source);
+        if (!renderer->isValid()) {
+            return nullptr;
+        }
+        renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        m_svg = std::move(renderer);
+    }
+    return m_svg.get();
 }
 
 QSize Picture::naturalSize() const {
-    if (m_svg) {
-        return m_svg->defaultSize();
+    if (m_isVector) {
+        return m_vectorSize;
     }
     if (!m_image.isNull()) {
         return (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
@@ -111,8 +227,10 @@ QRect Picture::pictureRect() const {
 }
 
 void Picture::drawPicture(QPainter& painter, const QRectF& target) const {
-    if (m_svg) {
-        m_svg->render(&painter, target);
+    if (m_isVector) {
+        if (QSvgRenderer* svg = vector()) {
+            svg->render(&painter, target);
+        }
     } else if (!m_image.isNull()) {
         painter.drawImage(target, m_transparent ? m_keyedImage : m_image);
     }
@@ -124,21 +242,28 @@ QSize Picture::sizeHint() const {
 }
 
 const QImage& Picture::rasterFor(qreal devicePixelRatio) const {
-    if (!m_svg) {
+    if (!m_isVector) {
         return m_transparent ? m_keyedImage : m_image;
     }
     const QSize natural = naturalSize();
     const QSize pixels(int(std::ceil(natural.width() * devicePixelRatio)),
                        int(std::ceil(natural.height() * devicePixelRatio)));
-    if (m_cache.size() != pixels || m_cache.devicePixelRatio() != devicePixelRatio) {
-        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_cache.fill(Qt::transparent);
-        QPainter cachePainter(&m_cache);
-        cachePainter.setRenderHint(QPainter::Antialiasing);
-        m_svg->render(&cachePainter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        cachePainter.end();
-        m_cache.setDevicePixelRatio(devicePixelRatio);
+    if (m_cache.size() == pixels && m_cache.devicePixelRatio() == devicePixelRatio) {
+        return m_cache;
     }
+    m_cache = QImage();
+    if (devicePixelRatio == 1 || devicePixelRatio == 2) {
+        QImage rendered = readRenderedPicture(renderedPicturePath(m_source, int(devicePixelRatio)));
+        if (rendered.size() == pixels) {
+            m_cache = std::move(rendered);
+        }
+    }
+    if (m_cache.isNull()) {
+        if (QSvgRenderer* svg = vector()) {
+            m_cache = renderVectorPicture(*svg, pixels);
+        }
+    }
+    m_cache.setDevicePixelRatio(devicePixelRatio);
     return m_cache;
 }
 
@@ -152,7 +277,7 @@ void Picture::paintEvent(QPaintEvent*) {
     // the resolution the vector picture is rendered at.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QImage& raster = rasterFor(ratio);
-    if (m_svg) {
+    if (m_isVector) {
         painter.drawImage(target.topLeft(), raster);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

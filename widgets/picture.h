@@ -2,10 +2,15 @@
 // A picture taken from a resource path and drawn at its natural size: either at the
 // widget's top-left corner or centred in a larger frame, never stretched. SVG pictures
 // are rendered as vectors for the device they are painted on, so they stay sharp at any
-// device pixel ratio; raster pictures are accepted too. A picture takes no mouse input
-// of its own: presses and context-menu requests go on to the widget beneath it.
+// device pixel ratio; raster pictures are accepted too. An SVG picture may come with
+// renderings of itself made at build time (rendered/<name>@1x.argb and @2x.argb beside
+// it): on screens of those device pixel ratios they are shown as they are, and the SVG
+// itself is read only for paper and other scales. A picture takes
+// no mouse input of its own: presses and context-menu requests go on to the widget
+// beneath it.
 
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +19,22 @@ class QPainter;
 class QSvgRenderer;
 
 namespace talviren {
+
+// The one way an SVG picture becomes pixels, at run time and at build time alike: the
+// whole drawing scaled to `pixels`, antialiased, on a transparent ground.
+QImage renderVectorPicture(QSvgRenderer& renderer, const QSize& pixels);
+
+// Where the build-time rendering of the vector picture `source` for a device pixel
+// ratio of `ratio` (1 or 2) lies: <folder>/rendered/<name>@<ratio>x.argb.
+QString renderedPicturePath(const QString& source, int ratio);
+
+// Rendered pictures: premultiplied ARGB pixels behind a small header, kept uncompressed
+// among the resources so that they are shown without decoding or copying.
+bool writeRenderedPicture(const QImage& image, const QString& path);
+// The picture at `path`; a null image when there is none or it cannot be read.
+QImage readRenderedPicture(const QString& path);
+// Its size, from the header alone; an empty size when there is none.
+QSize renderedPictureSize(const QString& path);
 
 class Picture : public QWidget {
     Q_OBJECT
@@ -61,9 +82,13 @@ protected:
 
 private:
     const QImage& rasterFor(qreal devicePixelRatio) const;
+    // The SVG renderer, created when first needed.
+    QSvgRenderer* vector() const;
 
     QString m_source;
-    std::unique_ptr<QSvgRenderer> m_svg;
+    bool m_isVector = false;
+    QSize m_vectorSize; // natural size of a vector picture
+    mutable std::unique_ptr<QSvgRenderer> m_svg;
     QImage m_image;         // raster picture as loaded
     QImage m_keyedImage;    // m_image with its transparent colour left out
     mutable QImage m_cache; // the picture rendered for the last device pixel ratio

@@ -11,9 +11,12 @@
 #include "widgets/failure.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
+#include "widgets/fonts.h"
 
 #include "../support/modalwatcher.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace talviren;
@@ -42,6 +45,21 @@ private Q_SLOTS:
             QCOMPARE(FormuleForm->windowTitle(), QStringLiteral("FormuleForm"));
         }
         QVERIFY(!programform && !ProposForm && !FormuleForm && !QuickReportImage);
+    }
+
+    void applicationFontStaysAsItWas() {
+        const QFont before = QApplication::font();
+        const QFont boxBefore = QApplication::font("QMessageBox");
+        {
+            ProgramObjects objects;
+            QCOMPARE(QApplication::font(), before);
+            // The window's own font, and a box's, are what they were.
+            QCOMPARE(programform->font(), sansSerifFont(11));
+            QMessageBox box;
+            QCOMPARE(box.font(), boxBefore);
+            QCOMPARE(QLineEdit().font(), before);
+        }
+        QCOMPARE(QApplication::font(), before);
     }
 
     void applicationTitleAndTexts() {

@@ -193,7 +193,7 @@ for base in (bare, labelled):
     print((f"{'ratio to ' + base:22}" + "".join(f"{r:>10.2f}{'':12}" for r in ratios(base)))
           .rstrip())
 paint_ratio, _, rss_ratio = ratios(bare)
-goal_paint, goal_rss = 1.5, 1.6
+goal_paint, goal_rss = 1.5, 1.5
 met_paint = paint_ratio <= goal_paint
 met_rss = rss_ratio <= goal_rss
 print(f"start-up ratio {paint_ratio:.2f} (goal <= {goal_paint}): "

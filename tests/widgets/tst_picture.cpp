@@ -56,6 +56,13 @@ private Q_SLOTS:
     void unreadablePictureShowsNothing();
     void mouseGoesToTheWindow();
 
+    void renderedPictureRoundTrip();
+    void unreadableRenderings_data();
+    void unreadableRenderings();
+    void renderingShownAtItsRatio_data();
+    void renderingShownAtItsRatio();
+    void paperDrawsTheSvg();
+
     void resourceLoads_data();
     void resourceLoads();
     void resourceColours_data();
@@ -229,6 +236,130 @@ void TestPicture::mouseGoesToTheWindow() {
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, picture->mapToGlobal(at));
     QApplication::sendEvent(picture, &request);
     QCOMPARE(window.contextMenuRequests, 1);
+}
+
+// --- Build-time renderings ---------------------------------------------------------
+
+namespace {
+
+// A picture filled with one colour.
+QImage filled(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// A red 40 x 30 SVG in a folder of its own, with green renderings beside it for the
+// ratios given (where `wrongSize`, those beyond 1x a pixel too wide; the 1x rendering
+// gives the picture its natural size).
+QString svgWithRenderings(const QTemporaryDir& dir, const QString& name, const QList<int>& ratios,
+                          bool wrongSize = false) {
+    QDir folder(dir.path());
+    folder.mkpath(name + QStringLiteral("/rendered"));
+    const QString svg = folder.filePath(name + QStringLiteral("/block.svg"));
+    writeFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                   "<rect width='40' height='30' fill='#ff0000'/></svg>");
+    for (int ratio : ratios) {
+        const QSize size =
+            QSize(40, 30) * ratio + (wrongSize && ratio > 1 ? QSize(1, 0) : QSize(0, 0));
+        talviren::writeRenderedPicture(filled(size, Qt::green),
+                                       talviren::renderedPicturePath(svg, ratio));
+    }
+    return svg;
+}
+
+} // namespace
+
+void TestPicture::renderedPictureRoundTrip() {
+    // Every alpha level, premultiplied, survives the file unchanged.
+    QImage image(256, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < 256; ++x) {
+        image.setPixel(x, 0, qPremultiply(qRgba(255, 128, 7, x)));
+        image.setPixel(x, 1, qPremultiply(qRgba(x, 255 - x, 0, 255 - x)));
+        image.setPixel(x, 2, qRgba(0, 0, 0, 0));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("round.argb"));
+    QVERIFY(talviren::writeRenderedPicture(image, path));
+    QCOMPARE(talviren::renderedPictureSize(path), QSize(256, 3));
+    const QImage read = talviren::readRenderedPicture(path);
+    QCOMPARE(read.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(read, image);
+}
+
+void TestPicture::unreadableRenderings_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QByteArray good;
+    {
+        const QString path = m_dir.filePath(QStringLiteral("good.argb"));
+        talviren::writeRenderedPicture(filled(QSize(4, 2), Qt::green), path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        good = file.readAll();
+    }
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only, cut") << good.left(10);
+    QTest::newRow("pixels cut") << good.left(good.size() - 4);
+    QTest::newRow("pixels too many") << good + QByteArray(4, '\0');
+    QTest::newRow("another file") << QByteArray("\x89PNG\r\n\x1a\n0123456789abcdef");
+    QByteArray noWidth = good;
+    noWidth.replace(4, 4, QByteArray(4, '\0'));
+    QTest::newRow("zero width") << noWidth;
+}
+
+void TestPicture::unreadableRenderings() {
+    QFETCH(QByteArray, contents);
+    const QString path = m_dir.filePath(QStringLiteral("bad.argb"));
+    QVERIFY(writeFile(path, contents));
+    QVERIFY(talviren::readRenderedPicture(path).isNull());
+    if (contents.size() < 16 || !contents.startsWith("TLVR"))
+        QVERIFY(talviren::renderedPictureSize(path).isEmpty());
+    QVERIFY(talviren::readRenderedPicture(m_dir.filePath(QStringLiteral("none.argb"))).isNull());
+}
+
+void TestPicture::renderingShownAtItsRatio_data() {
+    QTest::addColumn<QList<int>>("rendered");
+    QTest::addColumn<bool>("wrongSize");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QColor>("expected");
+    const QColor green(Qt::green);
+    QTest::newRow("1x from its rendering") << QList<int>{1, 2} << false << qreal(1) << green;
+    QTest::newRow("2x from its rendering") << QList<int>{1, 2} << false << qreal(2) << green;
+    QTest::newRow("3x from the SVG") << QList<int>{1, 2} << false << qreal(3) << kRed;
+    QTest::newRow("1.5x from the SVG") << QList<int>{1, 2} << false << qreal(1.5) << kRed;
+    QTest::newRow("2x without its rendering") << QList<int>{1} << false << qreal(2) << kRed;
+    QTest::newRow("1x without any rendering") << QList<int>{} << false << qreal(1) << kRed;
+    QTest::newRow("2x rendering of the wrong size") << QList<int>{1, 2} << true << qreal(2) << kRed;
+}
+
+void TestPicture::renderingShownAtItsRatio() {
+    QFETCH(QList<int>, rendered);
+    QFETCH(bool, wrongSize);
+    QFETCH(qreal, ratio);
+    QFETCH(QColor, expected);
+    const QString svg =
+        svgWithRenderings(m_dir, QString::fromLatin1(QTest::currentDataTag()), rendered, wrongSize);
+    Picture picture(svg);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.naturalSize(), QSize(40, 30));
+    QImage image(QSize(40, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    picture.render(&image);
+    QCOMPARE(image.pixelColor(0, 0), expected);
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), expected);
+}
+
+void TestPicture::paperDrawsTheSvg() {
+    // Paper is no screen: the picture goes there as a vector, whatever lies beside it.
+    const QString svg = svgWithRenderings(m_dir, QStringLiteral("paper"), {1, 2});
+    const Picture picture(svg);
+    QImage page(80, 60, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    picture.drawPicture(painter, QRectF(0, 0, 80, 60));
+    painter.end();
+    QCOMPARE(page.pixelColor(1, 1), kRed);
+    QCOMPARE(page.pixelColor(78, 58), kRed);
 }
 
 // --- The program's pictures --------------------------------------------------------
