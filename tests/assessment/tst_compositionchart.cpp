@@ -4,6 +4,7 @@
 #include "assessment/compositionchart.h"
 #include "core/composition.h"
 #include "widgets/barchart.h"
+#include "widgets/fonts.h"
 #include "widgets/barseries.h"
 
 #include "../support/examplerows.h"
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(s.title.text, QStringLiteral("Formule de HUME"));
         QCOMPARE(s.title.font.pixelSize(), 16);
         QVERIFY(s.title.font.bold());
-        QVERIFY(s.title.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(s.title.font.families(), arialFont(16).families());
         QCOMPARE(s.title.color, QColor(Qt::white));
         QCOMPARE(s.title.bandColor, kPanel);
         QVERIFY(!s.title.adjustFrame);
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(b.marks.frameVisible);
         QCOMPARE(b.marks.frameColor, QColor(Qt::black));
         QCOMPARE(b.marks.font.pixelSize(), 11);
-        QVERIFY(b.marks.font.families().contains(QStringLiteral("Arial")));
+        QCOMPARE(b.marks.font.families(), arialFont(b.marks.font.pixelSize()).families());
         QCOMPARE(b.marks.fontColor, QColor(Qt::black));
         QCOMPARE(b.marks.arrowLength, 20);
         QCOMPARE(b.marks.arrowColor, QColor(Qt::white));

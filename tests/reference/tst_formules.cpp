@@ -3,6 +3,7 @@
 // does not (left clicks, other keys).
 
 #include "reference/formules.h"
+#include "widgets/fonts.h"
 
 #include "../support/windowclicks.h"
 
@@ -209,7 +210,7 @@ void TestFormules::captions() {
         QCOMPARE(label->text(), QString::fromUtf8(c.text));
         QCOMPARE(label->font().pixelSize(), c.pixelSize);
         QCOMPARE(label->font().bold(), c.bold);
-        QCOMPARE(label->font().families().value(0), QStringLiteral("Arial"));
+        QCOMPARE(label->font().families(), talviren::arialFont(c.pixelSize).families());
         QCOMPARE(label->palette().color(QPalette::WindowText), c.colour);
         QCOMPARE(label->alignment(), c.alignment);
         QCOMPARE(label->wordWrap(), false);

@@ -4,6 +4,7 @@
 // closes (right click anywhere, the context-menu key) and does not (left clicks).
 
 #include "reference/propos.h"
+#include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
 
@@ -149,7 +150,7 @@ void TestPropos::staticTexts() {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(label->font().bold(), bold);
-    QCOMPARE(label->font().families().value(0), QStringLiteral("Arial"));
+    QCOMPARE(label->font().families(), talviren::arialFont(pixelSize).families());
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QVERIFY(!label->autoFillBackground());
@@ -216,7 +217,7 @@ void TestPropos::faderSettings() {
     QCOMPARE(fader->repeatCount(), 0);
     QCOMPARE(fader->font().pixelSize(), 13);
     QVERIFY(!fader->font().bold());
-    QCOMPARE(fader->font().families().value(0), QStringLiteral("Arial"));
+    QCOMPARE(fader->font().families(), talviren::arialFont(13).families());
     QCOMPARE(fader->color(), kWhite);
     QCOMPARE(fader->alignment(), Qt::AlignHCenter);
     QVERIFY(fader->wordWrap());
