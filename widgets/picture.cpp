@@ -146,27 +146,27 @@ Picture::Picture(const QString& source, QWidget* parent) : QWidget(parent) {
 Picture::~Picture() = default;
 
 bool Picture::setSource(const QString& source) {
-    m_source = source;
-    m_svg.reset();
-    m_isVector = false;
-    m_vectorSize = QSize();
-    m_image = QImage();
-    m_keyedImage = QImage();
-    m_cache = QImage();
+    source_ = source;
+    svg_.reset();
+    isVector_ = false;
+    vectorSize_ = QSize();
+    image_ = QImage();
+    keyedImage_ = QImage();
+    cache_ = QImage();
     bool loaded = false;
     if (isVectorPath(source)) {
         // With a build-time rendering at hand, its size is the picture's and the SVG is
         // left unread until paper or another scale asks for it.
-        m_vectorSize = renderedPictureSize(renderedPicturePath(source, 1));
-        if (m_vectorSize.isEmpty() && vector()) {
-            m_vectorSize = m_svg->defaultSize();
+        vectorSize_ = renderedPictureSize(renderedPicturePath(source, 1));
+        if (vectorSize_.isEmpty() && vector()) {
+            vectorSize_ = svg_->defaultSize();
         }
-        m_isVector = !m_vectorSize.isEmpty() || m_svg;
-        loaded = m_isVector;
+        isVector_ = !vectorSize_.isEmpty() || svg_;
+        loaded = isVector_;
     } else {
-        loaded = m_image.load(source);
+        loaded = image_.load(source);
         if (loaded) {
-            m_keyedImage = withoutKeyColour(m_image);
+            keyedImage_ = withoutKeyColour(image_);
         }
     }
     updateGeometry();
@@ -175,50 +175,50 @@ bool Picture::setSource(const QString& source) {
 }
 
 bool Picture::isNull() const {
-    return !m_isVector && m_image.isNull();
+    return !isVector_ && image_.isNull();
 }
 
 QSvgRenderer* Picture::vector() const {
-    if (!m_svg) {
-        auto renderer = std::make_unique<QSvgRenderer>(m_source);
+    if (!svg_) {
+        auto renderer = std::make_unique<QSvgRenderer>(source_);
         if (!renderer->isValid()) {
             return nullptr;
         }
         renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        m_svg = std::move(renderer);
+        svg_ = std::move(renderer);
     }
-    return m_svg.get();
+    return svg_.get();
 }
 
 QSize Picture::naturalSize() const {
-    if (m_isVector) {
-        return m_vectorSize;
+    if (isVector_) {
+        return vectorSize_;
     }
-    if (!m_image.isNull()) {
-        return (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
+    if (!image_.isNull()) {
+        return (QSizeF(image_.size()) / image_.devicePixelRatio()).toSize();
     }
     return QSize();
 }
 
 void Picture::setCenter(bool center) {
-    if (m_center == center) {
+    if (center_ == center) {
         return;
     }
-    m_center = center;
+    center_ = center;
     update();
 }
 
 void Picture::setTransparent(bool transparent) {
-    if (m_transparent == transparent) {
+    if (transparent_ == transparent) {
         return;
     }
-    m_transparent = transparent;
+    transparent_ = transparent;
     update();
 }
 
 QRect Picture::pictureRect() const {
     const QSize natural = naturalSize();
-    if (!m_center) {
+    if (!center_) {
         return QRect(QPoint(0, 0), natural);
     }
     // Integer halves, so an odd margin leaves the extra pixel on the right and bottom.
@@ -227,12 +227,12 @@ QRect Picture::pictureRect() const {
 }
 
 void Picture::drawPicture(QPainter& painter, const QRectF& target) const {
-    if (m_isVector) {
+    if (isVector_) {
         if (QSvgRenderer* svg = vector()) {
             svg->render(&painter, target);
         }
-    } else if (!m_image.isNull()) {
-        painter.drawImage(target, m_transparent ? m_keyedImage : m_image);
+    } else if (!image_.isNull()) {
+        painter.drawImage(target, transparent_ ? keyedImage_ : image_);
     }
 }
 
@@ -242,29 +242,29 @@ QSize Picture::sizeHint() const {
 }
 
 const QImage& Picture::rasterFor(qreal devicePixelRatio) const {
-    if (!m_isVector) {
-        return m_transparent ? m_keyedImage : m_image;
+    if (!isVector_) {
+        return transparent_ ? keyedImage_ : image_;
     }
     const QSize natural = naturalSize();
     const QSize pixels(int(std::ceil(natural.width() * devicePixelRatio)),
                        int(std::ceil(natural.height() * devicePixelRatio)));
-    if (m_cache.size() == pixels && m_cache.devicePixelRatio() == devicePixelRatio) {
-        return m_cache;
+    if (cache_.size() == pixels && cache_.devicePixelRatio() == devicePixelRatio) {
+        return cache_;
     }
-    m_cache = QImage();
+    cache_ = QImage();
     if (devicePixelRatio == 1 || devicePixelRatio == 2) {
-        QImage rendered = readRenderedPicture(renderedPicturePath(m_source, int(devicePixelRatio)));
+        QImage rendered = readRenderedPicture(renderedPicturePath(source_, int(devicePixelRatio)));
         if (rendered.size() == pixels) {
-            m_cache = std::move(rendered);
+            cache_ = std::move(rendered);
         }
     }
-    if (m_cache.isNull()) {
+    if (cache_.isNull()) {
         if (QSvgRenderer* svg = vector()) {
-            m_cache = renderVectorPicture(*svg, pixels);
+            cache_ = renderVectorPicture(*svg, pixels);
         }
     }
-    m_cache.setDevicePixelRatio(devicePixelRatio);
-    return m_cache;
+    cache_.setDevicePixelRatio(devicePixelRatio);
+    return cache_;
 }
 
 void Picture::paintEvent(QPaintEvent*) {
@@ -277,7 +277,7 @@ void Picture::paintEvent(QPaintEvent*) {
     // the resolution the vector picture is rendered at.
     const qreal ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     const QImage& raster = rasterFor(ratio);
-    if (m_isVector) {
+    if (isVector_) {
         painter.drawImage(target.topLeft(), raster);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -52,7 +52,7 @@ public:
     // are vector pictures, anything else goes through QImage). Returns false, and shows
     // nothing, when the picture cannot be read.
     bool setSource(const QString& source);
-    QString source() const { return m_source; }
+    QString source() const { return source_; }
     bool isNull() const;
 
     // The picture's own size in device-independent pixels (an empty size when none).
@@ -60,13 +60,13 @@ public:
 
     // Centred in the widget's rectangle instead of at its top-left corner.
     void setCenter(bool center);
-    bool center() const { return m_center; }
+    bool center() const { return center_; }
 
     // A transparent raster picture leaves out the colour of its bottom-left pixel, so
     // that what lies beneath shows through there. SVG pictures carry their transparency
     // in the drawing itself and are drawn the same either way.
     void setTransparent(bool transparent);
-    bool isTransparent() const { return m_transparent; }
+    bool isTransparent() const { return transparent_; }
 
     // Where the picture lands inside the widget: natural size, top-left or centred.
     QRect pictureRect() const;
@@ -85,15 +85,15 @@ private:
     // The SVG renderer, created when first needed.
     QSvgRenderer* vector() const;
 
-    QString m_source;
-    bool m_isVector = false;
-    QSize m_vectorSize; // natural size of a vector picture
-    mutable std::unique_ptr<QSvgRenderer> m_svg;
-    QImage m_image;         // raster picture as loaded
-    QImage m_keyedImage;    // m_image with its transparent colour left out
-    mutable QImage m_cache; // the picture rendered for the last device pixel ratio
-    bool m_center = false;
-    bool m_transparent = false;
+    QString source_;
+    bool isVector_ = false;
+    QSize vectorSize_; // natural size of a vector picture
+    mutable std::unique_ptr<QSvgRenderer> svg_;
+    QImage image_;         // raster picture as loaded
+    QImage keyedImage_;    // image_ with its transparent colour left out
+    mutable QImage cache_; // the picture rendered for the last device pixel ratio
+    bool center_ = false;
+    bool transparent_ = false;
 };
 
 } // namespace talviren

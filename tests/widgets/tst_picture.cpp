@@ -69,35 +69,35 @@ private Q_SLOTS:
     void resourceColours();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_block; // 40 x 30, all red
-    QString m_edge;  // 41 x 10, red left of x = 20.5, blue right of it
-    QString m_holed; // 20 x 20 SVG: red with a transparent middle
-    QString m_keyed; // 20 x 20 PNG: black ground (bottom-left pixel), red square
-    QString m_resources;
+    QTemporaryDir dir_;
+    QString block_; // 40 x 30, all red
+    QString edge_;  // 41 x 10, red left of x = 20.5, blue right of it
+    QString holed_; // 20 x 20 SVG: red with a transparent middle
+    QString keyed_; // 20 x 20 PNG: black ground (bottom-left pixel), red square
+    QString resources_;
 };
 
 void TestPicture::initTestCase() {
-    QVERIFY(m_dir.isValid());
-    m_block = m_dir.filePath(QStringLiteral("block.svg"));
-    QVERIFY(writeFile(m_block, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
-                               "<rect width='40' height='30' fill='#ff0000'/></svg>"));
-    m_edge = m_dir.filePath(QStringLiteral("edge.svg"));
-    QVERIFY(writeFile(m_edge, "<svg xmlns='http://www.w3.org/2000/svg' width='41' height='10'>"
-                              "<rect width='20.5' height='10' fill='#ff0000'/>"
-                              "<rect x='20.5' width='20.5' height='10' fill='#0000ff'/></svg>"));
-    m_holed = m_dir.filePath(QStringLiteral("holed.svg"));
-    QVERIFY(writeFile(m_holed, "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
-                               "<path fill-rule='evenodd' fill='#ff0000' "
-                               "d='M0,0 H20 V20 H0 Z M5,5 V15 H15 V5 Z'/></svg>"));
-    m_keyed = m_dir.filePath(QStringLiteral("keyed.png"));
+    QVERIFY(dir_.isValid());
+    block_ = dir_.filePath(QStringLiteral("block.svg"));
+    QVERIFY(writeFile(block_, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                              "<rect width='40' height='30' fill='#ff0000'/></svg>"));
+    edge_ = dir_.filePath(QStringLiteral("edge.svg"));
+    QVERIFY(writeFile(edge_, "<svg xmlns='http://www.w3.org/2000/svg' width='41' height='10'>"
+                             "<rect width='20.5' height='10' fill='#ff0000'/>"
+                             "<rect x='20.5' width='20.5' height='10' fill='#0000ff'/></svg>"));
+    holed_ = dir_.filePath(QStringLiteral("holed.svg"));
+    QVERIFY(writeFile(holed_, "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+                              "<path fill-rule='evenodd' fill='#ff0000' "
+                              "d='M0,0 H20 V20 H0 Z M5,5 V15 H15 V5 Z'/></svg>"));
+    keyed_ = dir_.filePath(QStringLiteral("keyed.png"));
     QImage keyed(20, 20, QImage::Format_RGB32);
     keyed.fill(Qt::black);
     QPainter(&keyed).fillRect(5, 5, 10, 10, kRed);
-    QVERIFY(keyed.save(m_keyed));
+    QVERIFY(keyed.save(keyed_));
 
-    m_resources = QFINDTESTDATA("../../resources");
-    QVERIFY2(!m_resources.isEmpty(), "the resources folder is not found");
+    resources_ = QFINDTESTDATA("../../resources");
+    QVERIFY2(!resources_.isEmpty(), "the resources folder is not found");
 }
 
 void TestPicture::naturalSize_data() {
@@ -111,7 +111,7 @@ void TestPicture::naturalSize_data() {
 void TestPicture::naturalSize() {
     QFETCH(QString, file);
     QFETCH(QSize, expected);
-    Picture picture(m_dir.filePath(file));
+    Picture picture(dir_.filePath(file));
     QCOMPARE(picture.naturalSize(), expected);
     QCOMPARE(picture.isNull(), expected.isEmpty());
     if (!expected.isEmpty()) {
@@ -138,7 +138,7 @@ void TestPicture::placement() {
     QFETCH(QPoint, expectedTopLeft);
     RecordingWindow window(kBackground);
     window.resize(frame + QSize(20, 20));
-    auto* picture = new Picture(m_block, &window);
+    auto* picture = new Picture(block_, &window);
     picture->setGeometry(QRect(QPoint(10, 10), frame));
     picture->setCenter(center);
     QCOMPARE(picture->pictureRect(), QRect(expectedTopLeft, QSize(40, 30)));
@@ -165,7 +165,7 @@ void TestPicture::sharpAtAnyDevicePixelRatio_data() {
 
 void TestPicture::sharpAtAnyDevicePixelRatio() {
     QFETCH(qreal, ratio);
-    Picture picture(m_edge);
+    Picture picture(edge_);
     QImage image(QSize(41, 10) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
@@ -195,7 +195,7 @@ void TestPicture::transparency() {
     QFETCH(QColor, groundColour);
     RecordingWindow window(kBackground);
     window.resize(40, 40);
-    auto* picture = new Picture(m_dir.filePath(file), &window);
+    auto* picture = new Picture(dir_.filePath(file), &window);
     picture->move(10, 10);
     picture->setTransparent(transparent);
     QCOMPARE(picture->isTransparent(), transparent);
@@ -207,12 +207,12 @@ void TestPicture::transparency() {
 }
 
 void TestPicture::unreadablePictureShowsNothing() {
-    const QString broken = m_dir.filePath(QStringLiteral("broken.svg"));
+    const QString broken = dir_.filePath(QStringLiteral("broken.svg"));
     QVERIFY(writeFile(broken, "<svg this is not"));
     RecordingWindow window(kBackground);
     window.resize(40, 40);
     auto* picture = new Picture(&window);
-    QVERIFY(picture->setSource(m_block));
+    QVERIFY(picture->setSource(block_));
     picture->setGeometry(0, 0, 40, 40);
     QVERIFY(!picture->setSource(broken));
     QVERIFY(picture->isNull());
@@ -224,7 +224,7 @@ void TestPicture::unreadablePictureShowsNothing() {
 void TestPicture::mouseGoesToTheWindow() {
     RecordingWindow window(kBackground);
     window.resize(100, 100);
-    auto* picture = new Picture(m_block, &window);
+    auto* picture = new Picture(block_, &window);
     picture->move(10, 10);
     const QPoint at(5, 5);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
@@ -278,7 +278,7 @@ void TestPicture::renderedPictureRoundTrip() {
         image.setPixel(x, 1, qPremultiply(qRgba(x, 255 - x, 0, 255 - x)));
         image.setPixel(x, 2, qRgba(0, 0, 0, 0));
     }
-    const QString path = m_dir.filePath(QStringLiteral("round.argb"));
+    const QString path = dir_.filePath(QStringLiteral("round.argb"));
     QVERIFY(talviren::writeRenderedPicture(image, path));
     QCOMPARE(talviren::renderedPictureSize(path), QSize(256, 3));
     const QImage read = talviren::readRenderedPicture(path);
@@ -290,7 +290,7 @@ void TestPicture::unreadableRenderings_data() {
     QTest::addColumn<QByteArray>("contents");
     QByteArray good;
     {
-        const QString path = m_dir.filePath(QStringLiteral("good.argb"));
+        const QString path = dir_.filePath(QStringLiteral("good.argb"));
         talviren::writeRenderedPicture(filled(QSize(4, 2), Qt::green), path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -308,12 +308,12 @@ void TestPicture::unreadableRenderings_data() {
 
 void TestPicture::unreadableRenderings() {
     QFETCH(QByteArray, contents);
-    const QString path = m_dir.filePath(QStringLiteral("bad.argb"));
+    const QString path = dir_.filePath(QStringLiteral("bad.argb"));
     QVERIFY(writeFile(path, contents));
     QVERIFY(talviren::readRenderedPicture(path).isNull());
     if (contents.size() < 16 || !contents.startsWith("TLVR"))
         QVERIFY(talviren::renderedPictureSize(path).isEmpty());
-    QVERIFY(talviren::readRenderedPicture(m_dir.filePath(QStringLiteral("none.argb"))).isNull());
+    QVERIFY(talviren::readRenderedPicture(dir_.filePath(QStringLiteral("none.argb"))).isNull());
 }
 
 void TestPicture::renderingShownAtItsRatio_data() {
@@ -337,7 +337,7 @@ void TestPicture::renderingShownAtItsRatio() {
     QFETCH(qreal, ratio);
     QFETCH(QColor, expected);
     const QString svg =
-        svgWithRenderings(m_dir, QString::fromLatin1(QTest::currentDataTag()), rendered, wrongSize);
+        svgWithRenderings(dir_, QString::fromLatin1(QTest::currentDataTag()), rendered, wrongSize);
     Picture picture(svg);
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.naturalSize(), QSize(40, 30));
@@ -351,7 +351,7 @@ void TestPicture::renderingShownAtItsRatio() {
 
 void TestPicture::paperDrawsTheSvg() {
     // Paper is no screen: the picture goes there as a vector, whatever lies beside it.
-    const QString svg = svgWithRenderings(m_dir, QStringLiteral("paper"), {1, 2});
+    const QString svg = svgWithRenderings(dir_, QStringLiteral("paper"), {1, 2});
     const Picture picture(svg);
     QImage page(80, 60, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::white);
@@ -386,7 +386,7 @@ void TestPicture::resourceLoads_data() {
 void TestPicture::resourceLoads() {
     QFETCH(QString, file);
     QFETCH(QSize, size);
-    const QString path = QDir(m_resources).filePath(file);
+    const QString path = QDir(resources_).filePath(file);
     QSvgRenderer renderer(path);
     QVERIFY2(renderer.isValid(), qPrintable(path));
     QCOMPARE(renderer.defaultSize(), size);
@@ -461,7 +461,7 @@ void TestPicture::resourceColours() {
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
     QFETCH(int, tolerance);
-    const Picture picture(QDir(m_resources).filePath(file));
+    const Picture picture(QDir(resources_).filePath(file));
     QVERIFY(!picture.isNull());
     QImage image(picture.naturalSize(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
