@@ -30,10 +30,15 @@ test: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bash scripts/run-tests.sh $(BUILD)
 
+# Every benchmark: the Google Benchmark and print timings (run.sh), the print to a private
+# CUPS server, start-up, the About window's CPU use (three phases of 60 s), then the soak.
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD)
+	@echo "== bench_print --cups (private CUPS server)" && python3 bench/bench_print.py $(BUILD)
 	@bash bench/bench_startup.sh $(BUILD)
+	@bash bench/bench_about_cpu.sh $(BUILD)
+	@echo "== soak" && ./$(BUILD)/bench/soak
 
 package: build
 	@cmake --build $(BUILD) --target package

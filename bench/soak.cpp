@@ -1,35 +1,50 @@
 // Soak: the whole program in one process, its activities repeated many times, checking that
-// nothing accumulates. Built by `make bench` (target soak), run by hand:
+// nothing accumulates. Built by `make bench` (target soak) and run by it, or by hand:
 //
 //     build/bench/soak [--scale=F]
 //
 // The program's four long-lived objects are created as at start-up and the main window is
 // shown on the offscreen platform. Then each activity of the table below runs its rounds,
-// one after another: a tenth of them as warm-up, the rest measured. After each activity the
-// resident memory growth since its warm-up must stay below 1 MiB, and at the end no file
-// descriptor may be open that was not open before, and no temporary file may be left (the
-// process has a private TMPDIR, which must end empty, and /tmp must hold no new entry named
-// after the program or this process). The figures are printed; the exit status is 1 when a
-// limit is broken. --scale multiplies every activity's rounds (0.1 for a quick run).
+// one after another: a tenth of them as warm-up, the rest measured. The activities: 10,000
+// calculations with "Nouveau" between them; 100,000 steps of the About window's fading
+// line with the window shown; 200 prints through the real report to PDF files (a print
+// system of the soak's own, never a printer). After each activity the resident memory
+// growth since its warm-up must stay below 1 MiB and every round must have done its work;
+// at the end no file descriptor may be open that was not open before, and no temporary
+// file may be left (the process has a private TMPDIR, which must end empty, and /tmp must
+// hold no new entry named after the program or this process). The figures are printed;
+// the exit status is 1 when a limit is broken. --scale multiplies every activity's rounds
+// (0.1 for a quick run).
 //
 // An activity is a name, a number of rounds, and a function doing one round through the
-// real controls; timers are driven by calling their timeouts, not by waiting. To soak a new
-// part of the program, add a row to activities().
+// real controls (with a set-up before and a clean-up after, where it needs them); timers
+// are driven by calling their timeouts or by a clock of virtual time, not by waiting. To
+// soak a new part of the program, add a row to activities().
 
 #include "app/programme.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
+#include "reference/propos.h"
+#include "report/impression.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
+#include "widgets/textfader.h"
 
+#include "../tests/support/fakeprintsystem.h"
+#include "../tests/support/manualclock.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -43,10 +58,14 @@
 
 namespace {
 
+// begin runs before the warm-up, end after the last round; either may be empty. A round
+// returns false when it did not do what it should (the soak then fails).
 struct Activity {
     const char* name;
     int rounds;
-    std::function<void(int round)> round;
+    std::function<bool(int round)> round;
+    std::function<void()> begin = {};
+    std::function<void()> end = {};
 };
 
 long residentBytes() {
@@ -102,7 +121,7 @@ bool noNewDescriptors(const std::set<std::string>& before, const std::set<std::s
 
 // A calculation for a new patient: "Nouveau", a birth date, a sex, a height and a weight
 // changed through their arrows, "Calculer".
-void newPatientAndCalculate(int round) {
+bool newPatientAndCalculate(int round) {
     const talviren::PatientSheet& sheet = programform->sheet();
     programform->Image5->click();
     sheet.EditNAISSANCE->setValue(QStringLiteral("%1/%2/%3")
@@ -115,12 +134,92 @@ void newPatientAndCalculate(int round) {
     sheet.EDITPOIDS->stepDown();
     programform->Image10->click();
     QCoreApplication::processEvents();
+    return true;
 }
 
+// The About window's fading line, shown, on a clock of virtual time: one step per round,
+// and the events that paint it.
+struct FaderSoak : QObject {
+    ManualClock* clock = nullptr;
+    int stepsBefore = 0;
+    int paints = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    void begin() {
+        clock = useManualClock(*ProposForm->TextFader1);
+        ProposForm->TextFader1->installEventFilter(this);
+        ProposForm->show();
+        QCoreApplication::processEvents();
+        stepsBefore = ProposForm->TextFader1->stepCount();
+    }
+    bool round(int) {
+        const bool stepped = clock->fire();
+        clock->delays.clear(); // the clock's own record of delays would grow the memory
+        QCoreApplication::processEvents();
+        return stepped;
+    }
+    void end() {
+        ProposForm->hide();
+        QCoreApplication::processEvents();
+        ProposForm->TextFader1->removeEventFilter(this);
+        std::printf("fader: %d steps taken, %d paints\n",
+                    ProposForm->TextFader1->stepCount() - stepsBefore, paints);
+    }
+};
+
+// "Imprimer" answered "&Oui", the page going to a PDF file that the round checks and
+// removes.
+struct PrintSoak {
+    std::shared_ptr<FakePrintSystem::State> printers;
+
+    void begin() {
+        printers = std::make_shared<FakePrintSystem::State>();
+        QuickReportImage->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
+    }
+    bool round(int) {
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&yes] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+                    if (button->text() == QStringLiteral("&Oui")) {
+                        yes.stop();
+                        button->click();
+                        return;
+                    }
+        });
+        yes.start(0);
+        programform->Image11->click();
+        QCoreApplication::processEvents();
+        if (printers->jobs.size() != 1)
+            return false;
+        const QString file = printers->jobs.takeFirst().file;
+        const bool written = QFileInfo(file).size() > 0;
+        return QFile::remove(file) && written;
+    }
+    // The print system (and its folder) goes with the report at the end.
+    void end() { printers.reset(); }
+};
+
 std::vector<Activity> activities() {
+    static FaderSoak fader;
+    static PrintSoak prints;
     return {
         {"calculations with \"Nouveau\" between them", 10000, newPatientAndCalculate},
+        {"fader steps, About window shown", 100000, [](int r) { return fader.round(r); },
+         [] { fader.begin(); }, [] { fader.end(); }},
+        {"prints to PDF", 200, [](int r) { return prints.round(r); }, [] { prints.begin(); },
+         [] { prints.end(); }},
     };
+}
+
+// The offscreen platform's note on every modal box shown; all else goes on as usual.
+QtMessageHandler defaultHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+        defaultHandler(type, context, message);
 }
 
 } // namespace
@@ -142,6 +241,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    QElapsedTimer total;
+    total.start();
     const std::set<std::string> tmpBefore = entries(QStringLiteral("/tmp"));
     bool failed = false;
     int failures = 0;
@@ -160,20 +262,28 @@ int main(int argc, char** argv) {
             const int warmUp = rounds / 10;
             QElapsedTimer clock;
             clock.start();
+            if (activity.begin)
+                activity.begin();
+            int missed = 0;
             for (int r = 0; r < warmUp; ++r)
-                activity.round(r);
+                missed += !activity.round(r);
             const long afterWarmUp = residentBytes();
             const std::set<std::string> fdsAfterWarmUp = openDescriptors();
             for (int r = warmUp; r < rounds; ++r)
-                activity.round(r);
-            const long growth = residentBytes() - afterWarmUp;
+                missed += !activity.round(r);
+            const long atEnd = residentBytes();
+            const long growth = atEnd - afterWarmUp;
             bool ok = noNewDescriptors(fdsAfterWarmUp, openDescriptors(), "by the rounds");
-            ok &= growth < 1024 * 1024;
+            if (activity.end)
+                activity.end();
+            if (missed)
+                std::printf("rounds that failed: %d\n", missed);
+            ok &= growth < 1024 * 1024 && missed == 0;
             failed |= !ok;
-            std::printf("%-45s %6d rounds %7.2f s  resident %.1f MiB after warm-up, growth %+ld "
-                        "KiB%s\n",
+            std::printf("%-36s %6d rounds %7.2f s  resident %.2f MiB after warm-up, %.2f MiB "
+                        "at the end: %+ld KiB%s\n",
                         activity.name, rounds, clock.elapsed() / 1000.0, afterWarmUp / 1048576.0,
-                        growth / 1024, ok ? "" : "  (limit 1 MiB)");
+                        atEnd / 1048576.0, growth / 1024, ok ? "" : "  (FAILED, limit 1 MiB)");
         }
 
         const std::set<std::string> fdsAfter = openDescriptors();
@@ -200,6 +310,7 @@ int main(int argc, char** argv) {
         }
     failed |= !leftInPrivate.empty();
     std::printf("temporary files: %zu left\n", leftInPrivate.size());
+    std::printf("time: %.1f s in all\n", total.elapsed() / 1000.0);
     std::printf("%s\n", failed ? "SOAK FAILED" : "soak passed");
     return failed ? 1 : 0;
 }

@@ -4,12 +4,17 @@
 // take no paste, then "Calculer" by a click on its button; "Calculer" a thousand times,
 // "Nouveau" and "Calculer" alternated, and a height and weight arrow held for 30 s of the
 // repeat timer's time. Each field must keep what its rules allow and the results must be
-// those of the rules.
+// those of the rules. After the hostile names and dates, "Imprimer" to PDF: each value box
+// prints the line rule's first line of its field's text, and many clicks during one print
+// start no second job.
 
 #include "app/programme.h"
 #include "assessment/patientsheet.h"
 #include "core/composition.h"
 #include "core/numbertext.h"
+#include "report/impression.h"
+#include "report/linerule.h"
+#include "report/pagekit.h"
 #include "widgets/barseries.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -19,9 +24,15 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/fakeprintsystem.h"
+#include "../support/modalwatcher.h"
+#include "../support/pdfreader.h"
+
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTest>
 #include <QTimer>
 
@@ -83,12 +94,115 @@ template <typename Spin> void holdArrow(Spin* spin, QWidget* button, int ms) {
     }
 }
 
+// Each value box of the page with the sheet's text it prints, in the print's order.
+QList<std::pair<TextBox*, QString>> valueBoxes(const TQuickReportImage& r, const PatientSheet& s) {
+    QList<std::pair<TextBox*, QString>> boxes = {
+        {r.QRLabel2, s.EditNOM->text()},          {r.QRLabel3, s.EditPRENOM->text()},
+        {r.QRLabel4, s.EditNAISSANCE->value()},   {r.QRLabel5, s.EditEXAMEN->value()},
+        {r.QRLabel40, s.COMBOSEX->currentText()}, {r.QRLabel42, s.EDITTAILLE->text()},
+        {r.QRLabel43, s.EDITPOIDS->text()}};
+    TextBox* results[] = {r.QRLabel8,  r.QRLabel10, r.QRLabel12,
+                          r.QRLabel18, r.QRLabel6,  r.QRLabel37};
+    for (int i = 0; i < 6; ++i)
+        boxes.append({results[i], s.resultFields()[i]->text()});
+    return boxes;
+}
+
+// The first line the page's line rule gives a box for a text on the print's page device
+// (the test's print system writes PDF at 1200 dpi on the report's page layout).
+QString ruledLine(const TextBox& box, const QString& text) {
+    QPdfWriter device(QStringLiteral("/dev/null"));
+    device.setPageLayout(reportPageLayout());
+    device.setResolution(1200);
+    const QFontMetricsF metrics(box.font(), &device);
+    return firstLine(text, PageMapping(device).toDevice(box.box()).width(),
+                     [&metrics](const QString& piece) { return metrics.horizontalAdvance(piece); });
+}
+
+// What pdftotext can give back of a printed line, as words. The text layer is read in
+// compatibility composition (NFKC), as pdftotext composes a letter with its marks and
+// reads Arabic in its presentation forms, which NFKC maps back to the letters. A word ends
+// at every character that leaves only room on paper: blanks and tabs, control characters
+// (drawn as empty boxes with no text behind them), and characters outside the basic plane
+// (Qt's PDF writer draws them but gives them no place in the text layer). Format
+// characters (direction marks and overrides, joiners) take no room and are dropped.
+QStringList readableWords(const QString& line) {
+    QStringList words(1);
+    for (const char32_t c : line.normalized(QString::NormalizationForm_KC).toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Format)
+            continue;
+        if (QChar::isSpace(c) || category == QChar::Other_Control || c > 0xFFFF) {
+            if (!words.last().isEmpty())
+                words.append(QString());
+            continue;
+        }
+        words.last() += QString::fromUcs4(&c, 1);
+    }
+    if (words.last().isEmpty())
+        words.removeLast();
+    return words;
+}
+
+// True when pdftotext cannot keep a line's order: right-to-left letters come out in the
+// order they stand on paper, and a mark or a direction control splits the words.
+bool readInPaperOrder(const QString& line) {
+    for (const char32_t c : line.toUcs4()) {
+        const QChar::Direction d = QChar::direction(c);
+        const QChar::Category category = QChar::category(c);
+        if (d == QChar::DirR || d == QChar::DirAL || category == QChar::Mark_NonSpacing ||
+            category == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+QString sortedCharacters(const QStringList& words) {
+    QList<uint> all = words.join(QString()).toUcs4();
+    std::sort(all.begin(), all.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(all.constData()), all.size());
+}
+
+// The words pdftotext reads on a box's line: their tops at the box's top, their middles
+// inside it; left to right.
+QList<pdf::Word> wordsIn(const QList<pdf::Word>& words, const QRectF& box) {
+    QList<pdf::Word> inside;
+    for (const pdf::Word& w : words)
+        if (std::abs(w.box.top() - box.top()) < 1 && w.box.center().x() > box.left() &&
+            w.box.center().x() < box.right())
+            inside << w;
+    std::sort(inside.begin(), inside.end(),
+              [](const pdf::Word& a, const pdf::Word& b) { return a.box.left() < b.box.left(); });
+    return inside;
+}
+
+// Counts the left-button releases a widget receives while a condition holds.
+class ReleaseCounter : public QObject {
+public:
+    ReleaseCounter(QWidget* watched, std::function<bool()> when) : when_(std::move(when)) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && when_())
+            ++count;
+        return false;
+    }
+
+private:
+    std::function<bool()> when_;
+};
+
 } // namespace
 
 class TestHostile : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Tprogramform> window;
+    std::unique_ptr<TQuickReportImage> report;
+    std::shared_ptr<FakePrintSystem::State> printers;
     QStringList failures;
     FailurePresenter previousPresenter;
     int beeps = 0;
@@ -96,6 +210,26 @@ class TestHostile : public QObject {
     const PatientSheet& sheet() { return window->sheet(); }
     void calculate() { QTest::mouseClick(window->Image10, Qt::LeftButton); }
     void reset() { QTest::mouseClick(window->Image5, Qt::LeftButton); }
+
+    // The report, printing to PDF files through a print system of the test's own.
+    void preparePrinting() {
+        programform = window.get();
+        report = std::make_unique<TQuickReportImage>();
+        QuickReportImage = report.get();
+        printers = std::make_shared<FakePrintSystem::State>();
+        // TALVIREN_KEEP_PDF keeps the printed pages for a look.
+        if (qEnvironmentVariableIsSet("TALVIREN_KEEP_PDF")) {
+            printers->dir.setAutoRemove(false);
+            qInfo("pages in %s", qPrintable(printers->dir.path()));
+        }
+        report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
+    }
+    // A click on "Imprimer", the question answered "&Oui"; the boxes it showed.
+    QList<SeenBox> print() {
+        ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+        QTest::mouseClick(window->Image11, Qt::LeftButton);
+        return watcher.seen;
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -113,7 +247,12 @@ private Q_SLOTS:
         failures.clear();
         beeps = 0;
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        report.reset();
+        printers.reset();
+        window.reset();
+        programform = nullptr;
+    }
 
     void pasteBirthDate_data() {
         QTest::addColumn<QString>("pasted");
@@ -327,6 +466,127 @@ private Q_SLOTS:
         QCOMPARE(resultTexts(*window),
                  expectedTexts(kMale, weight ? 170 : limit, weight ? limit : 70, kYear - 1963));
         QVERIFY(failures.isEmpty());
+    }
+
+    void printAfterHostileInput_data() {
+        QTest::addColumn<bool>("names"); // pasted into both names, else into the birth date
+        QTest::addColumn<QString>("pasted");
+
+        const auto names = [](const char* tag, const QString& text) {
+            QTest::newRow(tag) << true << text;
+        };
+        names("10,000 letters", QString(10000, u'a'));
+        names("10,000 characters with blanks and hyphens",
+              QStringLiteral("jean-philippe de la ").repeated(500));
+        names("10,000 accented letters", QString::fromUtf8("éèçàœ").repeated(2000));
+        names("emoji", QString::fromUtf8("😀 jean 👨‍👩‍👧"));
+        names("10,000 emoji", QString::fromUtf8("😀").repeated(5000));
+        names("combining marks", QString::fromUtf8("e\u0301lodie a\u0308\u0323"));
+        names("right-to-left", QString::fromUtf8("שלום عليكم dupont"));
+        names("direction overrides", QString::fromUtf8("ab\u202Ecd\u202C\u2067ef\u2069"));
+        names("letters outside the basic plane", QString::fromUtf8("𐐨𞤢"));
+        names("control characters", QString::fromUtf8("a\tb\x01"
+                                                      "c\x1b[0md\x7f"));
+        names("a lone surrogate", QString(QChar(0xD800)) + "x");
+        names("two lines", QStringLiteral("dupont\njean"));
+
+        const auto date = [](const char* tag, const QString& text) {
+            QTest::newRow(tag) << false << text;
+        };
+        date("date: 10,000 digits", QString(10000, u'1'));
+        date("date: a date with a time", QStringLiteral("03/05/1970 12:30:00"));
+        date("date: copied empty field", QStringLiteral("__/__/____"));
+        date("date: two-digit year", QStringLiteral("12/05/19"));
+        date("date: impossible date", QStringLiteral("31/02/1990"));
+    }
+
+    void printAfterHostileInput() {
+        QFETCH(bool, names);
+        QFETCH(QString, pasted);
+        if (!pdf::available())
+            QSKIP("poppler-utils not installed");
+        preparePrinting();
+        if (names) {
+            pasteInto(sheet().EditNOM, pasted);
+            pasteInto(sheet().EditPRENOM, pasted);
+        } else {
+            pasteInto(sheet().EditNAISSANCE, pasted);
+        }
+        calculate();
+        failures.clear(); // what "Calculer" says is pasteBirthDate's business
+
+        QCOMPARE(print().size(), 1);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'|')));
+        QCOMPARE(printers->jobs.size(), 1);
+        const QString file = printers->jobs[0].file;
+        QCOMPARE(pdf::info(file).pages, 1);
+        const QList<pdf::Word> words = pdf::words(file);
+
+        // The page at 100 dpi, for what pdftotext cannot read: ink is ink.
+        const QImage page = pdf::image(file, 100);
+        QVERIFY(!page.isNull());
+        const auto inked = [&page](double xMm, double yMm) {
+            const QColor c = page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100));
+            return c.red() < 250 || c.green() < 250 || c.blue() < 250;
+        };
+
+        for (const auto& [box, text] : valueBoxes(*report, sheet())) {
+            QCOMPARE(box->caption(), text);
+            const QString line = ruledLine(*box, text);
+            const QRectF place = box->box();
+            const QString where = box->name() + QStringLiteral(": ");
+            QStringList read;
+            for (const pdf::Word& w : wordsIn(words, place)) {
+                read << w.text.normalized(QString::NormalizationForm_KC);
+                // The line fits its box (right-aligned: a line too wide runs out on the left).
+                QVERIFY2(w.box.left() > place.left() - 0.5 && w.box.right() < place.right() + 0.5,
+                         qPrintable(where + w.text + " outside the box"));
+            }
+            const QStringList expected = readableWords(line);
+            const QString message = where + QStringLiteral("printed '%1', the line rule gives '%2'")
+                                                .arg(read.join(u' ').left(200), line.left(200));
+            if (readInPaperOrder(line))
+                QVERIFY2(sortedCharacters(read) == sortedCharacters(expected), qPrintable(message));
+            else
+                QVERIFY2(read == expected, qPrintable(message));
+            // No ink in the 5 mm left of the box, whatever the text layer holds.
+            for (double x = place.left() - 5; x < place.left() - 0.5; x += 0.25)
+                for (double y = place.top() + 0.5; y < place.bottom() - 0.5; y += 0.25)
+                    if (inked(x, y))
+                        QFAIL(qPrintable(where +
+                                         QStringLiteral("ink at %1 mm, left of the box").arg(x)));
+        }
+    }
+
+    // Many clicks on "Imprimer" while one page is produced (tst_print has the single
+    // queued click): fifty while the job opens, fifty more queued for the events the page
+    // lets through. None asks or prints; the next click prints again.
+    void manyClicksWhilePrinting() {
+        preparePrinting();
+        QWidget* button = window->Image11;
+        const ReleaseCounter whilePrinting(button, [this] { return report->isPrinting(); });
+        printers->onOpen = [button] {
+            const QPointF centre = QRectF(button->rect()).center();
+            for (int i = 0; i < 50; ++i)
+                QTest::mouseClick(button, Qt::LeftButton);
+            for (int i = 0; i < 50; ++i)
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        button,
+                        new QMouseEvent(
+                            type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {}));
+        };
+        QCOMPARE(print().size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(whilePrinting.count, 100); // every click came while the page was produced
+        QCOMPARE(printers->jobs.size(), 1);
+        QVERIFY(!report->isPrinting());
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'|')));
+
+        printers->onOpen = nullptr;
+        QCOMPARE(print().size(), 1);
+        QCOMPARE(printers->jobs.size(), 2);
     }
 };
 
