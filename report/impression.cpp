@@ -18,8 +18,6 @@ namespace {
 
 const QColor kBandGreen(177, 202, 147);
 const QColor kBandDark(77, 77, 57);
-const QColor kScreenPanel(77, 77, 57);
-const QColor kScreenCaptions(255, 255, 255);
 const QColor kPaperPanel(255, 255, 255);
 const QColor kPaperCaptions(0, 0, 0);
 
@@ -123,22 +121,27 @@ std::unique_ptr<BarChart> makeInnerChart(const QString& name) {
 }
 
 // Gives an on-screen chart its paper colours for as long as it lives, then its screen
-// colours back. Nothing in between lets an event through, so the chart is never shown so.
+// colours (the window's olive panel, white captions) back. Nothing in between lets an event
+// through, so the chart is never shown so.
 class PaperColours {
 public:
-    explicit PaperColours(BarChart& chart) : chart_(chart) {
+    explicit PaperColours(BarChart& chart)
+        : chart_(chart), screenPanel_(chart.panelColor()),
+          screenCaptions_(chart.bottomAxisLabelColor()) {
         chart_.setPanelColor(kPaperPanel);
         chart_.setBottomAxisLabelColor(kPaperCaptions);
     }
     ~PaperColours() {
-        chart_.setPanelColor(kScreenPanel);
-        chart_.setBottomAxisLabelColor(kScreenCaptions);
+        chart_.setPanelColor(screenPanel_);
+        chart_.setBottomAxisLabelColor(screenCaptions_);
     }
     PaperColours(const PaperColours&) = delete;
     PaperColours& operator=(const PaperColours&) = delete;
 
 private:
     BarChart& chart_;
+    const QColor screenPanel_;
+    const QColor screenCaptions_;
 };
 
 } // namespace
