@@ -93,9 +93,9 @@ inline QList<Text> texts(const QString& file) {
             {QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"),
              QStringLiteral("-i"), QStringLiteral("-q"), QStringLiteral("-stdout"), file});
     QHash<QString, double> sizes;
-    static const QRegularExpression spec(
+    static const QRegularExpression fontSpec(
         QStringLiteral("<fontspec id=\"(\\d+)\" size=\"([\\d.]+)\""));
-    for (auto it = spec.globalMatch(xml); it.hasNext();) {
+    for (auto it = fontSpec.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
         sizes[m.captured(1)] = m.captured(2).toDouble();
     }
