@@ -81,8 +81,7 @@ void prepareApplication(QApplication& app) {
     // The title is the main window's own (and so its taskbar entry's) and the error box's
     // caption; it is not set as the display name, which Qt would append to every other
     // window's title ("Confirmation — TALVIREN Version 1.0").
-    if (!qEnvironmentVariableIsSet("NOICON"))
-        QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
     setFailurePresenter(showDefaultErrorBox);
 }

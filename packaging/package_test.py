@@ -389,7 +389,7 @@ def start_installed(c, work):
     with XSession(with_accessibility=True, log_dir=work) as session:
         env = program_environment(session, PATH=CLEAN_PATH)
         for name in ("LD_LIBRARY_PATH", "QT_PLUGIN_PATH",
-                     "QT_QPA_PLATFORM_PLUGIN_PATH", "NOICON"):
+                     "QT_QPA_PLATFORM_PLUGIN_PATH"):
             env.pop(name, None)
         started = time.monotonic()
         process = session.spawn("talviren-installed", [program] + argv[1:], env=env,
