@@ -2,6 +2,7 @@
 
 #include "report/linerule.h"
 #include "widgets/barchart.h"
+#include "widgets/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -35,11 +36,8 @@ PageElement::~PageElement() = default;
 
 TextBox::TextBox(const QString& name, const QRectF& box, const QString& text, Align align,
                  double pointSize, bool bold)
-    : PageElement(name, box), caption_(text), align_(align) {
-    font_.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font_.setPointSizeF(pointSize);
-    font_.setBold(bold);
-}
+    : PageElement(name, box), caption_(text), align_(align),
+      font_(arialPointFont(pointSize, bold)) {}
 
 void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());

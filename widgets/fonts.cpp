@@ -67,6 +67,12 @@ QFont arialFont(int pixelSize, bool bold) {
     return makeFont(faces ? faces->arial : arialFamilies(), pixelSize, bold);
 }
 
+QFont arialPointFont(qreal pointSize, bool bold) {
+    QFont font = arialFont(1, bold);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 QFont sansSerifFont(int pixelSize, bool bold) {
     const Faces* faces = resolvedFaces();
     return makeFont(faces ? faces->sansSerif : sansSerifFamilies(), pixelSize, bold);

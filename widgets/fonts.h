@@ -10,6 +10,8 @@ namespace talviren {
 
 // Arial with the given character height in pixels.
 QFont arialFont(int pixelSize, bool bold = false);
+// Arial at the given size in points, as paper asks for it.
+QFont arialPointFont(qreal pointSize, bool bold = false);
 // MS Sans Serif with the given character height in pixels.
 QFont sansSerifFont(int pixelSize, bool bold = false);
 
