@@ -358,12 +358,7 @@ def main():
     finally:
         signal.alarm(0)
 
-    checks = run.checks
-    if checks.failures:
-        print(f"{len(checks.failures)} of {checks.count} checks failed; logs in {log_dir}")
-        return 1
-    print(f"all {checks.count} checks passed")
-    return 0
+    return run.checks.outcome(log_dir)
 
 
 if __name__ == "__main__":

@@ -35,6 +35,14 @@ class Checks:
     def equal(self, actual, expected, what):
         return self.check(actual == expected, f"{what} is {expected!r}", f"got {actual!r}")
 
+    def outcome(self, log_dir):
+        """Prints the tally and gives the exit status: 1 when any check failed."""
+        if self.failures:
+            print(f"{len(self.failures)} of {self.count} checks failed; logs in {log_dir}")
+            return 1
+        print(f"all {self.count} checks passed")
+        return 0
+
 
 def wait_for(predicate, limit, what, interval=0.1):
     """The first true value of predicate() within limit seconds; Fatal otherwise."""
