@@ -15,13 +15,15 @@
 # program is not changed or instrumented to tell; the X server is watched instead. The
 # root window is black (Xvfb -br) and a Qt window is created with no background of its
 # own, so the screen where the window will appear stays black from its mapping until
-# the program's first frame reaches the server. Nine rows across the window's place (the
-# centre of the screen, where both windows put themselves) are read back with XGetImage
-# about once a millisecond; the first paint is the first reading in which at least half of the sampled
-# pixels are no longer black. Both pictures are far from black (the program's backdrop is
-# RGB(77, 77, 57), the bare window Qt's light grey). The time at which the readings match
-# the idle picture for good ("settled") is printed as well; a one-frame start shows both
-# times equal.
+# the program's first frame reaches the server. The server reports every drawing on the
+# screen (the DAMAGE extension); at each report, nine rows across the window's place (the
+# centre of the screen, where both windows put themselves) are read back with XGetImage,
+# and the first paint is the first reading in which at least half of the sampled pixels
+# are no longer black. Nothing is read while nothing is drawn, so the watching takes no
+# time from the program watched. Both pictures are far from black (the program's backdrop
+# is RGB(77, 77, 57), the bare window Qt's light grey). The time at which the readings
+# match the idle picture for good ("settled") is printed as well; a one-frame start shows
+# both times equal.
 #
 # Memory: VmRSS of /proc/<pid>/status after 2 s of idling past the first paint.
 #

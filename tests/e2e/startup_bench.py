@@ -4,6 +4,7 @@ checks the tools and calls this with the source root, the build folder and the n
 
 import ctypes
 import os
+import select
 import signal
 import statistics
 import subprocess
@@ -20,7 +21,7 @@ LEFT = (SCREEN_WIDTH - WIDTH) // 2
 TOP = (SCREEN_HEIGHT - HEIGHT) // 2
 ROWS = [TOP + HEIGHT * (2 * i + 1) // 18 for i in range(9)]
 STEP = 4                 # every 4th pixel of a row
-POLL_S = 0.0005
+WAIT_S = 0.05          # longest wait for a drawing report before looking at the process
 LIMIT_S = 30.0
 IDLE_S = 2.0
 BARE = os.path.join(build, "bench", "bare_window")
@@ -39,9 +40,11 @@ class XImage(ctypes.Structure):
 
 
 class Screen:
-    """Reads rows of the root window back from the X server."""
+    """Reads rows of the root window back from the X server, and tells when anything has
+    been drawn on the screen (the DAMAGE extension), so that it reads only then."""
 
     Z_PIXMAP = 2
+    DAMAGE_REPORT_RAW_RECTANGLES = 0
 
     def __init__(self, display):
         self.x = ctypes.CDLL("libX11.so.6")
@@ -55,10 +58,44 @@ class Screen:
                                      ctypes.c_ulong, ctypes.c_int]
         self.x.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        self.x.XPending.argtypes = [ctypes.c_void_p]
+        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        damage = ctypes.CDLL("libXdamage.so.1")
+        damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p,
+                                                 ctypes.POINTER(ctypes.c_int),
+                                                 ctypes.POINTER(ctypes.c_int)]
+        damage.XDamageCreate.restype = ctypes.c_ulong
+        damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
         self.display = self.x.XOpenDisplay(display.encode())
         if not self.display:
             raise RuntimeError(f"cannot open display {display}")
         self.root = self.x.XDefaultRootWindow(self.display)
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not damage.XDamageQueryExtension(self.display, ctypes.byref(event_base),
+                                            ctypes.byref(error_base)):
+            raise RuntimeError("the X server has no DAMAGE extension")
+        damage.XDamageCreate(self.display, self.root, self.DAMAGE_REPORT_RAW_RECTANGLES)
+        self.x.XFlush(self.display)
+        self.connection = self.x.XConnectionNumber(self.display)
+        self.event = ctypes.create_string_buffer(192)  # an XEvent
+
+    def drawn(self, timeout):
+        """Whether anything was drawn on the screen since the last call, waiting at most
+        timeout seconds for it; every report so far is taken."""
+        any_drawn = self._take_reports()
+        if not any_drawn and timeout > 0:
+            select.select([self.connection], [], [], timeout)
+            any_drawn = self._take_reports()
+        return any_drawn
+
+    def _take_reports(self):
+        taken = False
+        while self.x.XPending(self.display):
+            self.x.XNextEvent(self.display, self.event)
+            taken = True
+        return taken
 
     def samples(self):
         """The sampled pixels (0xRRGGBB) of the window's place, row after row."""
@@ -107,27 +144,29 @@ def wait_black(screen):
 def one_run(session, screen, argv):
     path = argv[0]
     wait_black(screen)
+    screen.drawn(0)
     readings = []
     start = time.monotonic()
     process = session.spawn(os.path.basename(path), argv, env=env)
     try:
         first = None
         while first is None:
-            now = time.monotonic()
-            samples = screen.samples()
-            readings.append((now - start, samples))
-            if share_not_black(samples) >= 0.5:
-                first = now - start
-            elif now - start > LIMIT_S:
+            if screen.drawn(WAIT_S):
+                now = time.monotonic()
+                samples = screen.samples()
+                readings.append((now - start, samples))
+                if share_not_black(samples) >= 0.5:
+                    first = now - start
+                    break
+            if time.monotonic() - start > LIMIT_S:
                 raise RuntimeError(f"{path}: no window painted within {LIMIT_S} s")
-            elif process.poll() is not None:
+            if process.poll() is not None:
                 raise RuntimeError(f"{path} ended with status {process.returncode}")
-            time.sleep(POLL_S)
-        # Keep reading for a while to see when the picture settles, then idle.
+        # Keep reading what is drawn for a while to see when the picture settles, then idle.
         until = time.monotonic() + 0.5
-        while time.monotonic() < until:
-            readings.append((time.monotonic() - start, screen.samples()))
-            time.sleep(POLL_S)
+        while (left := until - time.monotonic()) > 0:
+            if screen.drawn(min(left, WAIT_S)):
+                readings.append((time.monotonic() - start, screen.samples()))
         time.sleep(max(0.0, first + IDLE_S - (time.monotonic() - start)))
         rss = vm_rss_kib(process.pid)
         idle = screen.samples()
