@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time and idle memory of the program against a bare Qt window, side by side.
 #
-#   bench/bench_startup.sh [build-folder] [runs]      (defaults: build, 11)
+#   bench/bench_startup.sh [build-folder] [runs]      (defaults: build, 21)
 #
 # Both executables come from the same build folder and the same Qt: <build>/talviren and
 # <build>/bench/bare_window (a QWidget of 769 x 566 shown centred; built here when missing).
@@ -36,7 +36,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${1:-build}
-runs=${2:-${RUNS:-11}}
+runs=${2:-${RUNS:-21}}
 if [[ -d $build ]]; then build=$(cd "$build" && pwd); else build=$root/$build; fi
 
 if [[ ! -x $build/talviren || ! -x $build/bench/bare_window ]]; then
