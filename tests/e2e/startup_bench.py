@@ -21,7 +21,7 @@ LEFT = (SCREEN_WIDTH - WIDTH) // 2
 TOP = (SCREEN_HEIGHT - HEIGHT) // 2
 ROWS = [TOP + HEIGHT * (2 * i + 1) // 18 for i in range(9)]
 STEP = 4                 # every 4th pixel of a row
-WAIT_S = 0.05          # longest wait for a drawing report before looking at the process
+WAIT_S = 0.05            # longest wait for a drawing report before looking at the process
 LIMIT_S = 30.0
 IDLE_S = 2.0
 BARE = os.path.join(build, "bench", "bare_window")
@@ -157,7 +157,6 @@ def one_run(session, screen, argv):
                 readings.append((now - start, samples))
                 if share_not_black(samples) >= 0.5:
                     first = now - start
-                    break
             if time.monotonic() - start > LIMIT_S:
                 raise RuntimeError(f"{path}: no window painted within {LIMIT_S} s")
             if process.poll() is not None:
