@@ -41,7 +41,7 @@ sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       say, wait_for, walk)
+                       limit_whole_run, say, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -605,12 +605,7 @@ def main():
     log_dir = os.path.join(args.out, "e2e-logs")
     os.makedirs(log_dir, exist_ok=True)
 
-    def overall_limit(signum, frame):
-        raise Fatal(f"the whole test took more than {OVERALL_LIMIT_S} s")
-
-    signal.signal(signal.SIGALRM, overall_limit)
-    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))  # teardown runs on the way out
-    signal.alarm(OVERALL_LIMIT_S)
+    limit_whole_run(OVERALL_LIMIT_S)
 
     run = None
     try:

@@ -40,7 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
                         unavailable)
 from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       say, wait_for, walk)
+                       limit_whole_run, say, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -330,12 +330,7 @@ def main():
     log_dir = os.path.join(args.out, "e2e-print-logs")
     os.makedirs(log_dir, exist_ok=True)
 
-    def overall_limit(signum, frame):
-        raise Fatal(f"the whole test took more than {OVERALL_LIMIT_S} s")
-
-    signal.signal(signal.SIGALRM, overall_limit)
-    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))
-    signal.alarm(OVERALL_LIMIT_S)
+    limit_whole_run(OVERALL_LIMIT_S)
     run = None
     try:
         with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:

@@ -1,8 +1,10 @@
 """What the end-to-end and package tests share: their reporting (say, Checks, Fatal), a
-patient wait (wait_for), a walk over an accessibility tree, and how the real program is
+limit on the whole run (limit_whole_run), a patient wait (wait_for), a walk over an accessibility tree, and how the real program is
 started for a screen reader to read it (program_environment, atspi_application).
 """
 import os
+import signal
+import sys
 import time
 
 _T0 = time.monotonic()
@@ -14,6 +16,17 @@ def say(line):
 
 class Fatal(Exception):
     """A failure after which the remaining checks cannot run."""
+
+
+def limit_whole_run(seconds):
+    """From now on, a run longer than `seconds` raises Fatal wherever it stands, and SIGTERM
+    ends it; either way the teardown runs on the way out. signal.alarm(0) lifts the limit."""
+    def overall_limit(signum, frame):
+        raise Fatal(f"the whole test took more than {seconds} s")
+
+    signal.signal(signal.SIGALRM, overall_limit)
+    signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))
+    signal.alarm(seconds)
 
 
 class Checks:
