@@ -1,5 +1,11 @@
 #include "widgets/fontsetup.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <atomic>
+
 #ifdef TALVIREN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
@@ -27,7 +33,7 @@ void putStartupIdLast() {
     setenv("DESKTOP_STARTUP_ID", value.c_str(), 1);
 }
 
-void readConfiguration() {
+void readConfiguration(std::promise<void> done) {
     // fontconfig reads the numbers of its files through the C library, which follows the
     // locale, and converts them for whichever locale is in force; Qt sets the process's
     // locale meanwhile. This thread keeps the C locale of its own throughout, so that no
@@ -39,24 +45,77 @@ void readConfiguration() {
         uselocale(previous);
         freelocale(c);
     }
+    done.set_value();
 }
 
 } // namespace
 #endif
 
+namespace {
+
+// The object whose font list the application's constructor starts (the first of those
+// alive), and whether the list was filled on its thread.
+FontConfigurationAhead* armed = nullptr;
+std::atomic<bool> filledAhead{false};
+
+} // namespace
+
 FontConfigurationAhead::FontConfigurationAhead() {
 #ifdef TALVIREN_HAVE_FONTCONFIG
     putStartupIdLast();
     try {
-        reader_ = std::thread(readConfiguration);
+        std::promise<void> read;
+        configurationRead_ = read.get_future().share();
+        reader_ = std::thread(readConfiguration, std::move(read));
     } catch (const std::system_error&) {
         // No thread to be had: Qt reads the configuration itself at the first text.
+        configurationRead_ = {};
+        return;
     }
+    if (!armed)
+        armed = this;
+    static const bool registered = [] {
+        // Called by the application's constructor once its window system connection
+        // stands; the routines end as the application begins to be taken down.
+        qAddPreRoutine(startFontList);
+        qAddPostRoutine(joinFontList);
+        return true;
+    }();
+    Q_UNUSED(registered);
 #endif
 }
 
 FontConfigurationAhead::~FontConfigurationAhead() {
+    if (lister_.joinable())
+        lister_.join();
+    if (armed == this)
+        armed = nullptr;
     wait();
+}
+
+bool FontConfigurationAhead::fontListFilledAhead() {
+    return filledAhead.load();
+}
+
+void FontConfigurationAhead::startFontList() {
+    FontConfigurationAhead* ahead = armed;
+    if (!ahead || ahead->lister_.joinable() || !ahead->configurationRead_.valid() ||
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    try {
+        ahead->lister_ = std::thread([read = ahead->configurationRead_] {
+            read.wait();
+            QFontDatabase::families();
+            filledAhead = true;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt fills its font list at the first text.
+    }
+}
+
+void FontConfigurationAhead::joinFontList() {
+    if (armed && armed->lister_.joinable())
+        armed->lister_.join();
 }
 
 void FontConfigurationAhead::wait() {

@@ -9,7 +9,15 @@
 // Construct it before the QApplication, while the process has one thread, and call wait()
 // right after: fontconfig keeps one configuration per process, which Qt reads at the first
 // text, and that first text must find it whole.
+//
+// Then, as soon as the application object has connected to the window system (from
+// within its constructor), Qt's own font list is filled from that configuration on a
+// second thread, while the application object finishes and the program goes on; Qt's font
+// list is guarded for use from any thread, and the first text the program lays out waits
+// for the list if it is not complete yet. That thread is over before the application
+// object is taken down.
 
+#include <future>
 #include <thread>
 
 namespace talviren {
@@ -26,8 +34,17 @@ public:
     // Returns once the configuration is read; at once when nothing is being read.
     void wait();
 
+    // Whether Qt's font list was filled on the second thread (for the tests; it is set
+    // once the filling is over).
+    static bool fontListFilledAhead();
+
 private:
+    static void startFontList();
+    static void joinFontList();
+
     std::thread reader_;
+    std::shared_future<void> configurationRead_;
+    std::thread lister_;
 };
 
 } // namespace talviren

@@ -1,6 +1,7 @@
 // The font configuration read ahead: it is the one Qt then draws with, it matches every
-// font as a configuration read on the main thread does, and reading it ahead keeps the
-// launcher's start-up notification id. The program's own order is kept: the reading
+// font as a configuration read on the main thread does, Qt's font list is filled from it
+// on a thread of its own, and reading it ahead keeps the launcher's start-up notification
+// id. The program's own order is kept: the reading
 // starts before the application object and is waited for right after it.
 
 #include "widgets/fontsetup.h"
@@ -67,6 +68,14 @@ private Q_SLOTS:
         // Qt's font database is filled from the configuration in place, not a second one.
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
         QCOMPARE(FcConfigGetCurrent(), readAhead_);
+    }
+
+    void fontListFilledOnItsOwnThread() {
+        // Started by the application's constructor; over by now, or soon.
+        QTRY_VERIFY_WITH_TIMEOUT(FontConfigurationAhead::fontListFilledAhead(), 10000);
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
+        QVERIFY(families.contains(QStringLiteral("DejaVu Sans")));
     }
 
     void matchesAsOneReadOnTheMainThread_data() {
