@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QTranslator>
 
 #include <memory>
@@ -31,15 +30,17 @@ namespace {
 // rendering is missing; no icon engine is loaded at start-up.
 QIcon programIcon() {
     const QString source = QStringLiteral(":/pictures/icon.svg");
-    std::unique_ptr<QSvgRenderer> renderer;
+    std::unique_ptr<VectorPicture> picture;
     QIcon icon;
     for (int side : {16, 32, 48}) {
         QImage image =
             readRenderedPicture(QStringLiteral(":/pictures/rendered/icon-%1.argb").arg(side));
         if (image.isNull()) {
-            if (!renderer)
-                renderer = std::make_unique<QSvgRenderer>(source);
-            image = renderVectorPicture(*renderer, QSize(side, side));
+            if (!picture)
+                picture = openVectorPicture(source);
+            if (!picture)
+                continue;
+            image = renderVectorPicture(*picture, QSize(side, side));
         }
         icon.addPixmap(QPixmap::fromImage(image));
     }

@@ -53,7 +53,8 @@ ICON_SIDES = (16, 24, 32, 48, 64, 128, 256)
 # Dependencies the executable does not link (an image plugin, translations, fonts),
 # and a few dpkg-shlibdeps must find.
 ADDED_DEPENDS = ("libqt6svg6", "qt6-translations-l10n", "fonts-liberation")
-SHLIB_DEPENDS = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6")
+# libqt6printsupport6 comes from the on-demand module alone, which the executable does not link.
+SHLIB_DEPENDS = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6")
 EXPECTED_FILES = {
     "usr/bin/talviren",
     f"usr/share/applications/{APP_ID}.desktop",
@@ -184,8 +185,12 @@ def check_package(args):
         if not mode.startswith("d"):
             files.add(path)
             modes[path] = mode
-    c.check(files == EXPECTED_FILES, "the package holds exactly the expected files",
-            f"missing {sorted(EXPECTED_FILES - files)}, extra {sorted(files - EXPECTED_FILES)}")
+    # The on-demand module's place depends on the machine's library folder.
+    expected = EXPECTED_FILES | {args.module}
+    c.check(files == expected, "the package holds exactly the expected files",
+            f"missing {sorted(expected - files)}, extra {sorted(files - expected)}")
+    c.check(modes.get(args.module) == "-rw-r--r--", "the on-demand module is mode 0644",
+            modes.get(args.module, ""))
     c.check(all(p.startswith("usr/") for p in files), "every file lies under /usr")
     c.check(owners == {"root/root"}, "every entry is owned by root/root", str(owners))
     c.check(modes.get("usr/bin/talviren") == "-rwxr-xr-x", "the executable is mode 0755",
@@ -482,6 +487,7 @@ def main():
     parser.add_argument("--cpack")
     parser.add_argument("--config")
     parser.add_argument("--version")
+    parser.add_argument("--module", help="the on-demand module's path in the package")
     args = parser.parse_args()
     try:
         checks = check_package(args) if args.step == "check" else install_and_start(args)

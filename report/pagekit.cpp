@@ -9,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QStringList>
-#include <QSvgRenderer>
 
 namespace talviren {
 namespace {
@@ -75,9 +74,9 @@ void PictureBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
     painter.fillRect(r, Qt::white);
     if (!renderer_)
-        renderer_ = std::make_unique<QSvgRenderer>(source_);
-    if (renderer_->isValid())
-        renderer_->render(&painter, r);
+        renderer_ = openVectorPicture(source_);
+    if (renderer_)
+        renderer_->render(painter, r);
 }
 
 ChartBox::ChartBox(const QString& name, const QRectF& box, const QSizeF& layoutSize,

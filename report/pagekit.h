@@ -7,6 +7,8 @@
 // as vectors at its place; a chart box lays its chart out at a fixed size in screen
 // pixels and scales that picture into its box, so paper shows the chart of that size.
 
+#include "widgets/vectorpicture.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -19,7 +21,6 @@
 
 class QPainter;
 class QPaintDevice;
-class QSvgRenderer;
 
 namespace talviren {
 
@@ -97,7 +98,7 @@ public:
 
 private:
     QString source_;
-    std::unique_ptr<QSvgRenderer> renderer_;
+    std::unique_ptr<VectorPicture> renderer_;
 };
 
 // A chart of its own, laid out at layoutSize screen pixels and scaled into the box. The

@@ -37,7 +37,8 @@ public:
                                               const QString& documentName) = 0;
 };
 
-// The platform's printers.
+// The platform's printers, from the on-demand module (widgets/ondemand.h), loaded at the
+// first call; a print system with no printer when the module is missing.
 std::unique_ptr<PrintSystem> systemPrintSystem();
 
 } // namespace talviren

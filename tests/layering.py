@@ -11,6 +11,7 @@ Each folder may include its own headers and those of the folders it may know abo
     report      core, widgets
     reference   widgets
     app         everything
+    ondemand    widgets, report (the interfaces it implements)
     tests/<f>   what <f> may, <f> itself and tests/support
     bench       everything (the soak drives the whole program), tests/support
 
@@ -22,7 +23,7 @@ import os
 import re
 import sys
 
-FOLDERS = ("core", "widgets", "assessment", "report", "reference", "app", "resources")
+FOLDERS = ("core", "widgets", "assessment", "report", "reference", "app", "ondemand", "resources")
 KNOWS = {
     "core": set(),
     "widgets": set(),
@@ -30,6 +31,7 @@ KNOWS = {
     "report": {"core", "widgets"},
     "reference": {"widgets"},
     "app": {"core", "widgets", "assessment", "report", "reference"},
+    "ondemand": {"widgets", "report"},
 }
 NO_QT = {"core"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -150,8 +150,10 @@ std::unique_ptr<ClickBackend> ClickInjector::createSendInputBackend() {
 } // namespace talviren
 
 // The X11 path. Xlib's headers define macros (None, Bool, Status...) that clash with Qt's
-// names, so they come last and nothing but this backend follows them.
+// names, so they come last and nothing but this backend follows them. libXtst is loaded at
+// the first click rather than linked: the program does not pay for loading it at start-up.
 #ifdef TALVIREN_HAVE_XTEST
+#include <QLibrary>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
@@ -159,6 +161,28 @@ std::unique_ptr<ClickBackend> ClickInjector::createSendInputBackend() {
 
 namespace talviren {
 namespace {
+
+struct XTest {
+    decltype(&XTestQueryExtension) queryExtension = nullptr;
+    decltype(&XTestFakeButtonEvent) fakeButtonEvent = nullptr;
+
+    static const XTest& instance() {
+        static const XTest xtest;
+        return xtest;
+    }
+    bool loaded() const { return queryExtension && fakeButtonEvent; }
+
+private:
+    XTest() {
+        QLibrary library(QStringLiteral("Xtst"), 6);
+        if (!library.load())
+            return;
+        queryExtension =
+            reinterpret_cast<decltype(queryExtension)>(library.resolve("XTestQueryExtension"));
+        fakeButtonEvent =
+            reinterpret_cast<decltype(fakeButtonEvent)>(library.resolve("XTestFakeButtonEvent"));
+    }
+};
 
 class XTestClickBackend final : public ClickBackend {
 public:
@@ -168,9 +192,10 @@ public:
 
     bool injectLeftClick() override {
         // Button 1 down, then up, at the pointer's position; the pointer does not move.
-        if (!XTestFakeButtonEvent(display_, 1, True, CurrentTime))
+        const XTest& xtest = XTest::instance();
+        if (!xtest.fakeButtonEvent(display_, 1, True, CurrentTime))
             return false;
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        xtest.fakeButtonEvent(display_, 1, False, CurrentTime);
         XFlush(display_);
         return true;
     }
@@ -184,13 +209,14 @@ std::unique_ptr<ClickBackend> makeXTestBackend() {
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 ? x11->display() : nullptr;
-    if (!display)
+    const XTest& xtest = XTest::instance();
+    if (!display || !xtest.loaded())
         return nullptr;
     int eventBase = 0;
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+    if (!xtest.queryExtension(display, &eventBase, &errorBase, &major, &minor))
         return nullptr;
     return std::make_unique<XTestClickBackend>(display);
 }

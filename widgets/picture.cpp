@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResource>
-#include <QSvgRenderer>
 
 #include <cmath>
 #include <cstring>
@@ -120,16 +119,6 @@ bool writeRenderedPicture(const QImage& picture, const QString& path) {
     return ok && file.flush();
 }
 
-QImage renderVectorPicture(QSvgRenderer& renderer, const QSize& pixels) {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    painter.end();
-    return image;
-}
-
 QString renderedPicturePath(const QString& source, int ratio) {
     const QFileInfo info(source);
     return info.path() + QStringLiteral("/rendered/") + info.completeBaseName() +
@@ -178,14 +167,9 @@ bool Picture::isNull() const {
     return !isVector_ && image_.isNull();
 }
 
-QSvgRenderer* Picture::vector() const {
+VectorPicture* Picture::vector() const {
     if (!svg_) {
-        auto renderer = std::make_unique<QSvgRenderer>(source_);
-        if (!renderer->isValid()) {
-            return nullptr;
-        }
-        renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
-        svg_ = std::move(renderer);
+        svg_ = openVectorPicture(source_);
     }
     return svg_.get();
 }
@@ -228,8 +212,8 @@ QRect Picture::pictureRect() const {
 
 void Picture::drawPicture(QPainter& painter, const QRectF& target) const {
     if (isVector_) {
-        if (QSvgRenderer* svg = vector()) {
-            svg->render(&painter, target);
+        if (VectorPicture* svg = vector()) {
+            svg->render(painter, target);
         }
     } else if (!image_.isNull()) {
         painter.drawImage(target, transparent_ ? keyedImage_ : image_);
@@ -259,7 +243,7 @@ const QImage& Picture::rasterFor(qreal devicePixelRatio) const {
         }
     }
     if (cache_.isNull()) {
-        if (QSvgRenderer* svg = vector()) {
+        if (VectorPicture* svg = vector()) {
             cache_ = renderVectorPicture(*svg, pixels);
         }
     }

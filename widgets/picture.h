@@ -9,6 +9,8 @@
 // no mouse input of its own: presses and context-menu requests go on to the widget
 // beneath it.
 
+#include "widgets/vectorpicture.h"
+
 #include <QImage>
 #include <QSize>
 #include <QWidget>
@@ -16,13 +18,8 @@
 #include <memory>
 
 class QPainter;
-class QSvgRenderer;
 
 namespace talviren {
-
-// The one way an SVG picture becomes pixels, at run time and at build time alike: the
-// whole drawing scaled to `pixels`, antialiased, on a transparent ground.
-QImage renderVectorPicture(QSvgRenderer& renderer, const QSize& pixels);
 
 // Where the build-time rendering of the vector picture `source` for a device pixel
 // ratio of `ratio` (1 or 2) lies: <folder>/rendered/<name>@<ratio>x.argb.
@@ -82,13 +79,13 @@ protected:
 
 private:
     const QImage& rasterFor(qreal devicePixelRatio) const;
-    // The SVG renderer, created when first needed.
-    QSvgRenderer* vector() const;
+    // The vector picture, opened when first needed.
+    VectorPicture* vector() const;
 
     QString source_;
     bool isVector_ = false;
     QSize vectorSize_; // natural size of a vector picture
-    mutable std::unique_ptr<QSvgRenderer> svg_;
+    mutable std::unique_ptr<VectorPicture> svg_;
     QImage image_;         // raster picture as loaded
     QImage keyedImage_;    // image_ with its transparent colour left out
     mutable QImage cache_; // the picture rendered for the last device pixel ratio

@@ -8,13 +8,13 @@
 // ratios 1 and 2) and, for each side given, <name>-<side>.argb, <side> pixels wide
 // (writeRenderedPicture's format).
 
+#include "ondemand/svgpicture.h"
 #include "widgets/picture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -45,22 +45,21 @@ int main(int argc, char** argv) {
     }
     const QDir out(args.at(1));
     const QString source = args.at(2);
-    QSvgRenderer renderer(source);
-    if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
+    const std::unique_ptr<talviren::SvgPicture> picture = talviren::openSvgPicture(source);
+    if (!picture || picture->defaultSize().isEmpty()) {
         std::fprintf(stderr, "render_pictures: %s is no usable SVG picture\n", qPrintable(source));
         return 1;
     }
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
     if (!out.exists() && !QDir().mkpath(out.path())) {
         std::fprintf(stderr, "render_pictures: cannot create %s\n", qPrintable(out.path()));
         return 1;
     }
     const QString name = QFileInfo(source).completeBaseName();
-    const QSize natural = renderer.defaultSize();
+    const QSize natural = picture->defaultSize();
     bool ok = true;
     for (int ratio : {1, 2}) {
         const QString file = QFileInfo(renderedPicturePath(source, ratio)).fileName();
-        ok = write(renderVectorPicture(renderer, natural * ratio), out.filePath(file)) && ok;
+        ok = write(renderVectorPicture(*picture, natural * ratio), out.filePath(file)) && ok;
     }
     for (qsizetype i = 3; i < args.size(); ++i) {
         const int side = args.at(i).toInt();
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
         }
         const QSize pixels(side, qMax(1, side * natural.height() / natural.width()));
         const QString file = name + QStringLiteral("-%1.argb").arg(side);
-        ok = write(renderVectorPicture(renderer, pixels), out.filePath(file)) && ok;
+        ok = write(renderVectorPicture(*picture, pixels), out.filePath(file)) && ok;
     }
     return ok ? 0 : 1;
 }

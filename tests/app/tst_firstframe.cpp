@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,8 +110,11 @@ private Q_SLOTS:
         QFETCH(int, side);
         QVERIFY(!renderedPictureSize(QStringLiteral(":/pictures/rendered/icon-%1.argb").arg(side))
                      .isEmpty());
-        QSvgRenderer renderer(svgOnly(QStringLiteral(":/pictures/icon.svg")));
-        const QImage expected = renderVectorPicture(renderer, QSize(side, side));
+        // Drawn by the on-demand module, as the program draws a missing rendering.
+        const std::unique_ptr<VectorPicture> picture =
+            openVectorPicture(svgOnly(QStringLiteral(":/pictures/icon.svg")));
+        QVERIFY(picture);
+        const QImage expected = renderVectorPicture(*picture, QSize(side, side));
         const QImage icon = QApplication::windowIcon()
                                 .pixmap(QSize(side, side))
                                 .toImage()
