@@ -68,8 +68,8 @@ FontConfigurationAhead::FontConfigurationAhead() {
         configurationRead_ = read.get_future().share();
         reader_ = std::thread(readConfiguration, std::move(read));
     } catch (const std::system_error&) {
-        // No thread to be had: Qt reads the configuration itself at the first text.
-        configurationRead_ = {};
+        // No thread to be had: Qt reads the configuration itself at the first text, and
+        // fills its font list there too.
         return;
     }
     if (!armed)
@@ -99,7 +99,7 @@ bool FontConfigurationAhead::fontListFilledAhead() {
 
 void FontConfigurationAhead::startFontList() {
     FontConfigurationAhead* ahead = armed;
-    if (!ahead || ahead->lister_.joinable() || !ahead->configurationRead_.valid() ||
+    if (!ahead || ahead->lister_.joinable() ||
         !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     try {
