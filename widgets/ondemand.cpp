@@ -11,11 +11,7 @@
 namespace talviren {
 namespace {
 
-#if defined(Q_OS_WIN)
-const char kModuleFile[] = "talviren-ondemand.dll";
-#else
-const char kModuleFile[] = "talviren-ondemand.so";
-#endif
+const char kModuleFile[] = TALVIREN_ONDEMAND_FILE;
 
 // Only the program's own folders: beside the executable (the build tree, a Windows
 // installation), then the installed library folder, relative to the executable's.
