@@ -34,14 +34,13 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
 from decimal import Decimal
 
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, say, wait_for, walk)
+                       limit_whole_run, run_reported, say, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -611,15 +610,7 @@ def main():
     try:
         with XSession(log_dir=log_dir) as session:
             run = Run(session, os.path.abspath(args.program), os.path.abspath(args.out))
-            try:
-                run.run()
-            except Fatal as e:
-                run.checks.check(False, str(e))
-            except Exception as e:  # a tool or the bus failed: report it, then tear down
-                traceback.print_exc()
-                run.checks.check(False, f"the test broke off: {e!r}")
-            finally:
-                signal.alarm(0)  # the teardown is not to be cut short
+            run_reported(run)
             if run.checks.failures and run.window is not None:
                 run.screenshot_root("e2e_failure")
     except (SessionError, Fatal) as e:

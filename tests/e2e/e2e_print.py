@@ -32,7 +32,6 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -40,7 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
                         unavailable)
 from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, say, wait_for, walk)
+                       limit_whole_run, run_reported, say, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
 SKIP = 77
@@ -335,15 +334,7 @@ def main():
     try:
         with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:
             run = Run(session, cups, os.path.abspath(args.program), os.path.abspath(args.out))
-            try:
-                run.run()
-            except (Fatal, CupsError) as e:
-                run.checks.check(False, str(e))
-            except Exception as e:
-                traceback.print_exc()
-                run.checks.check(False, f"the test broke off: {e!r}")
-            finally:
-                signal.alarm(0)
+            run_reported(run, reported=(Fatal, CupsError))
     except CupsError as e:
         print(f"SKIP: cupsd cannot run here: {e}", flush=True)
         return SKIP

@@ -1,11 +1,13 @@
 """What the end-to-end and package tests share: their reporting (say, Checks, Fatal), a
-limit on the whole run (limit_whole_run), a patient wait (wait_for), a walk over an accessibility tree, and how the real program is
+limit on the whole run (limit_whole_run) and a run reported whatever breaks it off
+(run_reported), a patient wait (wait_for), a walk over an accessibility tree, and how the real program is
 started for a screen reader to read it (program_environment, atspi_application).
 """
 import os
 import signal
 import sys
 import time
+import traceback
 
 _T0 = time.monotonic()
 
@@ -27,6 +29,21 @@ def limit_whole_run(seconds):
     signal.signal(signal.SIGALRM, overall_limit)
     signal.signal(signal.SIGTERM, lambda s, f: sys.exit(1))
     signal.alarm(seconds)
+
+
+def run_reported(run, reported=(Fatal,)):
+    """run.run(), a failure raised as one of `reported` counted as a failed check, any other
+    (a tool or the bus failing) printed and counted too; then the limit on the whole run is
+    lifted, so that the teardown is not cut short."""
+    try:
+        run.run()
+    except reported as e:
+        run.checks.check(False, str(e))
+    except Exception as e:
+        traceback.print_exc()
+        run.checks.check(False, f"the test broke off: {e!r}")
+    finally:
+        signal.alarm(0)
 
 
 class Checks:
