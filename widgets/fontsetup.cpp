@@ -17,6 +17,15 @@
 
 namespace talviren {
 
+namespace {
+
+// The object whose font list the application's constructor starts (the first of those
+// alive), and whether the list was filled on its thread.
+FontConfigurationAhead* armed = nullptr;
+std::atomic<bool> filledAhead{false};
+
+} // namespace
+
 #ifdef TALVIREN_HAVE_FONTCONFIG
 namespace {
 
@@ -33,7 +42,7 @@ void putStartupIdLast() {
     setenv("DESKTOP_STARTUP_ID", value.c_str(), 1);
 }
 
-void readConfiguration(std::promise<void> done) {
+void readConfiguration() {
     // fontconfig reads the numbers of its files through the C library, which follows the
     // locale, and converts them for whichever locale is in force; Qt sets the process's
     // locale meanwhile. This thread keeps the C locale of its own throughout, so that no
@@ -45,35 +54,42 @@ void readConfiguration(std::promise<void> done) {
         uselocale(previous);
         freelocale(c);
     }
-    done.set_value();
+}
+
+// The thread: the configuration, then Qt's font list when the application asks for it
+// (an invalid `fontList` asks nothing).
+void readAhead(std::promise<void> read, std::future<bool> fontList) {
+    readConfiguration();
+    read.set_value();
+    if (fontList.valid() && fontList.get()) {
+        QFontDatabase::families();
+        filledAhead = true;
+    }
 }
 
 } // namespace
 #endif
 
-namespace {
-
-// The object whose font list the application's constructor starts (the first of those
-// alive), and whether the list was filled on its thread.
-FontConfigurationAhead* armed = nullptr;
-std::atomic<bool> filledAhead{false};
-
-} // namespace
-
 FontConfigurationAhead::FontConfigurationAhead() {
 #ifdef TALVIREN_HAVE_FONTCONFIG
     putStartupIdLast();
+    // The first object alive fills the font list; the others only read.
+    const bool fills = !armed;
+    std::future<bool> fontList;
+    if (fills)
+        fontList = fontList_.get_future();
     try {
         std::promise<void> read;
         configurationRead_ = read.get_future().share();
-        reader_ = std::thread(readConfiguration, std::move(read));
+        reader_ = std::thread(readAhead, std::move(read), std::move(fontList));
     } catch (const std::system_error&) {
         // No thread to be had: Qt reads the configuration itself at the first text, and
         // fills its font list there too.
         return;
     }
-    if (!armed)
-        armed = this;
+    if (!fills)
+        return;
+    armed = this;
     static const bool registered = [] {
         // Called by the application's constructor once its window system connection
         // stands; the routines end as the application begins to be taken down.
@@ -82,45 +98,47 @@ FontConfigurationAhead::FontConfigurationAhead() {
         return true;
     }();
     Q_UNUSED(registered);
+    // An application that stands already has connected.
+    if (QCoreApplication::instance())
+        startFontList();
 #endif
 }
 
 FontConfigurationAhead::~FontConfigurationAhead() {
-    if (lister_.joinable())
-        lister_.join();
+    answerFontList(false);
+    if (reader_.joinable())
+        reader_.join();
     if (armed == this)
         armed = nullptr;
-    wait();
 }
 
 bool FontConfigurationAhead::fontListFilledAhead() {
     return filledAhead.load();
 }
 
-void FontConfigurationAhead::startFontList() {
-    FontConfigurationAhead* ahead = armed;
-    if (!ahead || ahead->lister_.joinable() ||
-        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+void FontConfigurationAhead::answerFontList(bool fill) {
+    if (fontListAnswered_)
         return;
-    try {
-        ahead->lister_ = std::thread([read = ahead->configurationRead_] {
-            read.wait();
-            QFontDatabase::families();
-            filledAhead = true;
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: Qt fills its font list at the first text.
-    }
+    fontListAnswered_ = true;
+    fontList_.set_value(fill);
+}
+
+void FontConfigurationAhead::startFontList() {
+    if (armed)
+        armed->answerFontList(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
 }
 
 void FontConfigurationAhead::joinFontList() {
-    if (armed && armed->lister_.joinable())
-        armed->lister_.join();
+    if (!armed)
+        return;
+    armed->answerFontList(false);
+    if (armed->reader_.joinable())
+        armed->reader_.join();
 }
 
 void FontConfigurationAhead::wait() {
-    if (reader_.joinable())
-        reader_.join();
+    if (configurationRead_.valid())
+        configurationRead_.wait();
 }
 
 } // namespace talviren

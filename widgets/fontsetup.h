@@ -10,12 +10,14 @@
 // right after: fontconfig keeps one configuration per process, which Qt reads at the first
 // text, and that first text must find it whole.
 //
-// Then, as soon as the application object has connected to the window system (from
-// within its constructor), Qt's own font list is filled from that configuration on a
-// second thread, while the application object finishes and the program goes on; Qt's font
-// list is guarded for use from any thread, and the first text the program lays out waits
-// for the list if it is not complete yet. That thread is over before the application
-// object is taken down.
+// Then the same thread waits, already running, until the application object has connected
+// to the window system (Qt says so from within its constructor, moments before the
+// constructor returns), and fills Qt's own font list from that configuration while the
+// application object finishes and the program goes on. A thread started only at that
+// moment would often be on its way still when the program's first text needs the list,
+// and the main thread would fill it itself. Qt's font list is guarded for use from any
+// thread, and the first text the program lays out waits for the list if it is not
+// complete yet. The thread is over before the application object is taken down.
 
 #include <future>
 #include <thread>
@@ -25,7 +27,7 @@ namespace talviren {
 class FontConfigurationAhead {
 public:
     FontConfigurationAhead();
-    // Waits for the reading, if wait() has not.
+    // Waits for the reading, if wait() has not, and for the thread to end.
     ~FontConfigurationAhead();
 
     FontConfigurationAhead(const FontConfigurationAhead&) = delete;
@@ -41,10 +43,13 @@ public:
 private:
     static void startFontList();
     static void joinFontList();
+    // Tells the thread, once, whether to fill the font list after the reading.
+    void answerFontList(bool fill);
 
     std::thread reader_;
     std::shared_future<void> configurationRead_;
-    std::thread lister_;
+    std::promise<bool> fontList_;
+    bool fontListAnswered_ = false;
 };
 
 } // namespace talviren
