@@ -230,6 +230,12 @@ for name in (bare, labelled, prog):
 for base in (bare, labelled):
     print((f"{'ratio to ' + base:22}" + "".join(f"{r:>10.2f}{'':12}" for r in ratios(base)))
           .rstrip())
+# The machine's speed drifts between rounds; the ratio of each round's two runs, taken
+# side by side, shows how much of the spread is drift.
+paired = [p[0] / b[0] for p, b in zip(results[prog], results[bare])]
+quarters = statistics.quantiles(paired, n=4) if len(paired) > 1 else [paired[0]] * 3
+print(f"start-up ratio round by round: median {statistics.median(paired):.2f}, "
+      f"middle half {quarters[0]:.2f}-{quarters[2]:.2f}")
 paint_ratio, _, rss_ratio = ratios(bare)
 goal_paint, goal_rss = 1.5, 1.5
 met_paint = paint_ratio <= goal_paint
