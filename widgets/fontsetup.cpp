@@ -80,7 +80,7 @@ FontConfigurationAhead::FontConfigurationAhead() {
         fontList = fontList_.get_future();
     try {
         std::promise<void> read;
-        configurationRead_ = read.get_future().share();
+        configurationRead_ = read.get_future();
         reader_ = std::thread(readAhead, std::move(read), std::move(fontList));
     } catch (const std::system_error&) {
         // No thread to be had: Qt reads the configuration itself at the first text, and
@@ -105,9 +105,7 @@ FontConfigurationAhead::FontConfigurationAhead() {
 }
 
 FontConfigurationAhead::~FontConfigurationAhead() {
-    answerFontList(false);
-    if (reader_.joinable())
-        reader_.join();
+    finish();
     if (armed == this)
         armed = nullptr;
 }
@@ -129,11 +127,14 @@ void FontConfigurationAhead::startFontList() {
 }
 
 void FontConfigurationAhead::joinFontList() {
-    if (!armed)
-        return;
-    armed->answerFontList(false);
-    if (armed->reader_.joinable())
-        armed->reader_.join();
+    if (armed)
+        armed->finish();
+}
+
+void FontConfigurationAhead::finish() {
+    answerFontList(false);
+    if (reader_.joinable())
+        reader_.join();
 }
 
 void FontConfigurationAhead::wait() {

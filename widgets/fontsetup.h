@@ -45,9 +45,11 @@ private:
     static void joinFontList();
     // Tells the thread, once, whether to fill the font list after the reading.
     void answerFontList(bool fill);
+    // Tells the thread not to fill the list if it has not been told yet, and waits for it.
+    void finish();
 
     std::thread reader_;
-    std::shared_future<void> configurationRead_;
+    std::future<void> configurationRead_;
     std::promise<bool> fontList_;
     bool fontListAnswered_ = false;
 };
