@@ -30,8 +30,8 @@
 # The figures are medians of the runs; the ratios are program / bare window (and, for
 # information, program / bare + label), with the goals start-up <= 1.5 x and memory
 # <= 1.5 x against the bare window. The start-up ratio of each round's two runs is
-# summed up as well (median and middle half), to show how far the machine drifted. Exit status 0 (set STRICT=1 to exit 1 when
-# a goal is missed).
+# summed up as well (median and middle half), to show how far the machine drifted.
+# Exit status 0 (set STRICT=1 to exit 1 when a goal is missed).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
