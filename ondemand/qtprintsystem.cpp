@@ -78,8 +78,7 @@ bool lastSubmissionAccepted() {
 
 class PrinterJob : public PrintJob {
 public:
-    PrinterJob(const QPrinterInfo& printer, const QString& documentName,
-               const QPageLayout& layout)
+    PrinterJob(const QPrinterInfo& printer, const QString& documentName, const QPageLayout& layout)
         : printer_(printer, QPrinter::HighResolution) {
         // Size, orientation and margins one by one: a printer whose smallest margins are
         // wider keeps its own margins, and the page still lands at its place on the sheet.

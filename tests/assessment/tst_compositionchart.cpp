@@ -4,8 +4,8 @@
 #include "assessment/compositionchart.h"
 #include "core/composition.h"
 #include "widgets/barchart.h"
-#include "widgets/fonts.h"
 #include "widgets/barseries.h"
+#include "widgets/fonts.h"
 
 #include "../support/examplerows.h"
 
