@@ -18,6 +18,8 @@ import subprocess
 import tempfile
 import time
 
+from e2ecommon import Started
+
 CUPS_PDF_PPD_PLACES = (
     "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd",
     "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd",
@@ -71,25 +73,13 @@ def cups_pdf_output_folder():
     return out.replace("${HOME}", home)
 
 
-class CupsServer:
+class CupsServer(Started):
     def __init__(self, log_dir=None):
         self.log_dir = log_dir
         self.root = None
         self.port = None
         self.process = None
         self.ppd = next(p for p in CUPS_PDF_PPD_PLACES if os.path.exists(p))
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)

@@ -25,12 +25,8 @@ test starts is ended at the end, whether the checks pass or not.
 Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing.
 """
 
-import argparse
 import datetime
-import importlib.util
 import os
-import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -39,11 +35,10 @@ from decimal import Decimal
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, run_reported, say, wait_for, walk)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 150
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 10
@@ -576,50 +571,14 @@ class Run:
         self.check_other_region_then_destroyed()
 
 
-def missing_tools():
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import")
-               if shutil.which(t) is None]
-    if not any(os.access(p, os.X_OK) for p in ("/usr/libexec/at-spi-bus-launcher",
-                                               "/usr/lib/at-spi2-core/at-spi-bus-launcher")):
-        missing.append("at-spi-bus-launcher (at-spi2-core)")
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
-    return missing
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--out", default=".", help="folder for screenshots and logs")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    if not os.access(args.program, os.X_OK):
-        print(f"FAIL: no program at {args.program}", flush=True)
-        return 1
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, "e2e-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-
-    run = None
-    try:
-        with XSession(log_dir=log_dir) as session:
-            run = Run(session, os.path.abspath(args.program), os.path.abspath(args.out))
-            run_reported(run)
-            if run.checks.failures and run.window is not None:
-                run.screenshot_root("e2e_failure")
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
+        missing=lambda: missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
+                                      at_spi_bus=True),
+        servers=lambda log_dir: [XSession(log_dir=log_dir)],
+        make_run=Run, start_errors=(SessionError,),
+        after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"))
 
 
 if __name__ == "__main__":

@@ -18,17 +18,15 @@ the boxes over AT-SPI.
        no printer at all                           "Aucune imprimante n'est installée."
   3. after the failures, a printer made default again prints again.
 
-Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing
-or cupsd cannot run here.
+Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
+included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
+cups-pdf backend.
 """
 
-import argparse
 import glob
-import importlib.util
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -38,11 +36,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
                         unavailable)
-from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, run_reported, say, wait_for, walk)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 240
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
@@ -303,48 +300,21 @@ class Run:
         self.expect_page("a printer added while the program runs", results)
 
 
-def missing_tools():
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "pdfinfo",
-                           "pdftotext", "pdftoppm") if shutil.which(t) is None]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
-    return missing
+def missing():
+    """The tools the test needs, and what a private CUPS server with a cups-pdf printer
+    needs here."""
+    reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "pdfinfo",
+                             "pdftotext", "pdftoppm"))
+    reason = unavailable()
+    return reasons + [f"a private CUPS server: {reason}"] if reason else reasons
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--out", default=".", help="folder for the printed page and logs")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    reason = unavailable()
-    if reason:
-        print(f"SKIP: no private CUPS server: {reason}", flush=True)
-        return SKIP
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, "e2e-print-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-    run = None
-    try:
-        with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:
-            run = Run(session, cups, os.path.abspath(args.program), os.path.abspath(args.out))
-            run_reported(run, reported=(Fatal, CupsError))
-    except CupsError as e:
-        print(f"SKIP: cupsd cannot run here: {e}", flush=True)
-        return SKIP
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-print-logs", OVERALL_LIMIT_S, missing,
+        servers=lambda log_dir: [CupsServer(log_dir=log_dir), XSession(log_dir=log_dir)],
+        make_run=lambda cups, session, *where: Run(session, cups, *where),
+        start_errors=(SessionError, CupsError), reported=(Fatal, CupsError))
 
 
 if __name__ == "__main__":
