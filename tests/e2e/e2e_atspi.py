@@ -27,9 +27,9 @@ Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is 
 
 import datetime
 import os
+import re
 import subprocess
 import sys
-import time
 from decimal import Decimal
 
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
@@ -46,6 +46,7 @@ CHANGE_LIMIT_S = 10
 WINDOW_WIDTH = 769
 WINDOW_HEIGHT = 566
 BIRTH_YEAR = 1963
+WINDOW_COLOUR = (77, 77, 57)  # the main window's backdrop
 
 SHEET_FIELDS = (
     "Nom",
@@ -433,14 +434,27 @@ class Run:
     def check_calculate_without_birth_date(self):
         c = self.checks
         top_levels = len(self.window.top_levels())
-        self.press_button("Calculer")
-        # Nothing is to happen; give the program time to show it would do otherwise.
-        time.sleep(1.0)
+        how = self.press_button("Calculer")
+        say(f"note: 'Calculer' pressed by {how}")
+        # Nothing is to happen. The press action is answered once the handler has returned
+        # (a click is handled before the key that follows it); a key typed into the focused
+        # surname afterwards shows that the program has also handled what came after the
+        # press: a box the press had opened would take that key instead.
+        self.point_into_window()
+        self.xtool("xdotool", "type", "--delay", "30", "X")
+        try:
+            wait_for(lambda: self.window.texts()["Nom"] == "X", CHANGE_LIMIT_S,
+                     "a key typed into the surname after 'Calculer'")
+        except Fatal as e:
+            c.check(False, "the program takes the key that follows 'Calculer'", str(e))
         texts = self.window.texts()
         for name in RESULT_FIELDS:
             c.equal(texts[name], "", f"{name} after 'Calculer' with no birth date")
         c.equal(len(self.window.top_levels()), top_levels,
                 "number of windows after 'Calculer' with no birth date (no message box)")
+        self.xtool("xdotool", "key", "BackSpace")
+        wait_for(lambda: self.window.texts()["Nom"] == "", CHANGE_LIMIT_S,
+                 "the surname emptied again")
 
     def check_typed_birth_date(self):
         """Real key presses: from the focused surname, Tab twice selects the birth date's
@@ -534,7 +548,14 @@ class Run:
             c.check(False, "the program's main window appears again", str(e))
             return
         window = found.stdout.split()[0]
-        time.sleep(0.5)  # the first frame and the start-up calculation
+        # The window destroyed once it shows its first frame: its backdrop, bottom left,
+        # in the window's colour (the start-up calculation is done, connect_reader saw
+        # the six results).
+        try:
+            wait_for(lambda: self.pixel(window, 8, WINDOW_HEIGHT - 8) == WINDOW_COLOUR,
+                     CHANGE_LIMIT_S, "the main window's first frame")
+        except Fatal as e:
+            c.check(False, "the main window shows its first frame under fr_CH", str(e))
         c.equal(self.program.poll(), None, "the program runs before its window is destroyed")
         self.xtool("xdotool", "windowclose", window)
         try:
@@ -542,6 +563,13 @@ class Run:
         except subprocess.TimeoutExpired:
             status = None
         c.equal(status, 0, "the program's exit status after its X window was destroyed")
+
+    def pixel(self, window, x, y):
+        """The colour (r, g, b) of the X window's pixel at x, y, read from the X server."""
+        out = self.xtool("import", "-window", window, "-crop", f"1x1+{x}+{y}", "+repage",
+                         "-depth", "8", "txt:-").stdout
+        m = re.search(r"#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})\b", out)
+        return tuple(int(v, 16) for v in m.groups()) if m else None
 
     def screenshot_root(self, name):
         path = os.path.join(self.out_dir, f"{name}.png")

@@ -174,6 +174,17 @@ class Run:
         x, y, w, h = self.extents(node)
         self.click(x + w // 2, y + h // 2)
 
+    def handler_returned(self):
+        """Returns once the program's print handler has returned, and with it everything it
+        handed the print server: the program answers the screen reader from its event
+        loop, so by the answer to a question asked after the last box closed the box's
+        loop has ended, and by the answer to the next one the handler, which submits a
+        job before it returns, has returned too. The server keeps a job's document from
+        the moment it accepts the job, so its spool then holds every job sent."""
+        for _ in range(2):
+            if self.frame() is None:
+                raise Fatal("the main window is gone from the AT-SPI desktop")
+
     def imprimer_oui(self):
         """Clicks "Imprimer", checks the question, clicks "Oui"."""
         c = self.checks
@@ -203,7 +214,7 @@ class Run:
         self.press(ok)
         wait_for(lambda: self.box_with_button("OK") is None, CHANGE_LIMIT_S,
                  "the error box closing")
-        time.sleep(0.5)
+        self.handler_returned()
         c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
 
@@ -216,6 +227,7 @@ class Run:
         try:
             wait_for(lambda: len(self.cups.job_files()) > jobs_before, PRINT_LIMIT_S,
                      "the job reaching the server")
+            self.handler_returned()
             self.cups.wait_until_idle(PRINT_LIMIT_S)
         except (Fatal, CupsError) as e:
             c.check(False, f"{what}: the server takes one job", str(e))
