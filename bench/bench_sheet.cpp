@@ -27,17 +27,17 @@ struct SheetTexts {
 
 void calculate(const Sheet& s, SheetTexts& out) {
     const CompositionResult hume =
-        CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight);
+        compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
     const CompositionResult watson =
-        CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     std::size_t i = 0, m = 0;
     for (const CompositionResult* r : {&hume, &watson}) {
-        out.results[i++] = NumberText(r->TotalWater, ",");
-        out.results[i++] = NumberText(r->LeanMass, ",");
-        out.results[i++] = NumberText(r->FatMass, ",");
-        const double a = r->DryLeanMass, b = r->TotalWater, c = r->FatMass;
+        out.results[i++] = numberText(r->totalWater, ",");
+        out.results[i++] = numberText(r->leanMass, ",");
+        out.results[i++] = numberText(r->fatMass, ",");
+        const double a = r->dryLeanMass, b = r->totalWater, c = r->fatMass;
         for (double v : {a, b, c})
-            out.marks[m++] = PercentText(MarkPercent(v, a, b, c), ",");
+            out.marks[m++] = percentText(markPercent(v, a, b, c), ",");
     }
 }
 
@@ -60,11 +60,11 @@ template <std::size_t N> void opaque(std::array<double, N>& values) {
 // The six numbers of a sheet's result fields, Hume's three then Watson's.
 std::array<double, 6> resultNumbers(const Sheet& s) {
     const CompositionResult hume =
-        CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight);
+        compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
     const CompositionResult watson =
-        CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
-    return {hume.TotalWater,   hume.LeanMass,   hume.FatMass,
-            watson.TotalWater, watson.LeanMass, watson.FatMass};
+        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+    return {hume.totalWater,   hume.leanMass,   hume.fatMass,
+            watson.totalWater, watson.leanMass, watson.fatMass};
 }
 
 // True when the texts are the ones the worked example expects.
@@ -101,17 +101,17 @@ void BM_FormulasAndDerivations(benchmark::State& state) {
     CompositionResult hume{}, watson{};
     for (auto _ : state) {
         const Sheet s = input(state);
-        hume = CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight);
-        watson = CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+        hume = compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
+        watson = compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
         benchmark::DoNotOptimize(hume);
         benchmark::DoNotOptimize(watson);
     }
     std::array<std::string, 6> texts;
     std::size_t i = 0;
     for (const CompositionResult* r : {&hume, &watson}) {
-        texts[i++] = NumberText(r->TotalWater, ",");
-        texts[i++] = NumberText(r->LeanMass, ",");
-        texts[i++] = NumberText(r->FatMass, ",");
+        texts[i++] = numberText(r->totalWater, ",");
+        texts[i++] = numberText(r->leanMass, ",");
+        texts[i++] = numberText(r->fatMass, ",");
     }
     if (!resultsMatch(input(state), texts))
         state.SkipWithError("numbers differ from the worked example");
@@ -125,7 +125,7 @@ void BM_SixNumberTexts(benchmark::State& state) {
     for (auto _ : state) {
         opaque(values);
         for (std::size_t i = 0; i < values.size(); ++i)
-            texts[i] = NumberText(values[i], ",");
+            texts[i] = numberText(values[i], ",");
         benchmark::DoNotOptimize(texts);
     }
     if (!resultsMatch(s, texts))
@@ -139,11 +139,11 @@ void BM_SixMarks(benchmark::State& state) {
     std::array<double, 6> values{};
     std::size_t k = 0;
     for (const CompositionResult& r :
-         {CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight),
-          CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight)}) {
-        values[k++] = r.DryLeanMass;
-        values[k++] = r.TotalWater;
-        values[k++] = r.FatMass;
+         {compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight),
+          compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight)}) {
+        values[k++] = r.dryLeanMass;
+        values[k++] = r.totalWater;
+        values[k++] = r.fatMass;
     }
     std::array<std::string, 6> marks;
     for (auto _ : state) {
@@ -151,7 +151,7 @@ void BM_SixMarks(benchmark::State& state) {
         for (std::size_t chart = 0; chart < 6; chart += 3) {
             const double a = values[chart], b = values[chart + 1], c = values[chart + 2];
             for (std::size_t i = 0; i < 3; ++i)
-                marks[chart + i] = PercentText(MarkPercent(values[chart + i], a, b, c), ",");
+                marks[chart + i] = percentText(markPercent(values[chart + i], a, b, c), ",");
         }
         benchmark::DoNotOptimize(marks);
     }
