@@ -28,11 +28,12 @@ phase() {
 
 sanitize_build() {
     cd "$root"
-    local cache=build-sanitize/CMakeCache.txt
+    local cache=build-sanitize/CMakeCache.txt start=$SECONDS
     if [[ ! -f $cache || CMakePresets.json -nt $cache ]]; then
         cmake --preset sanitize >/dev/null
     fi
     cmake --build --preset sanitize -j "$jobs"
+    echo "== sanitizer build: $((SECONDS - start)) s, beside the tests"
 }
 
 phase "build" cmake --build "$build" -j "$jobs"
@@ -50,12 +51,12 @@ trap 'kill -- -"$sanitize_pid" 2>/dev/null || true' EXIT
 
 phase "tests" ctest --test-dir "$build" --output-on-failure -j "$test_jobs"
 
-echo "== sanitizer build (beside the tests)"
+echo "== sanitizer build (started with the tests)"
 sanitize_status=0
 wait "$sanitize_pid" || sanitize_status=$?
 trap - EXIT
 cat "$sanitize_log"
-echo "== sanitizer build: $((SECONDS - sanitize_start)) s from the start of the tests"
+echo "== sanitizer build done $((SECONDS - sanitize_start)) s after the start of the tests"
 ((sanitize_status == 0)) || exit "$sanitize_status"
 
 cd "$root"
