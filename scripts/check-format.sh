@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check-format.sh [SOURCE_ROOT]
-# Checks every C++ file of the sources (.cpp, .h; build folders left out) against the root
+# Checks every C++ file of the sources (.cpp, .h, build folders left out) against the root
 # .clang-format with clang-format 14, the version that owns the project's layout, and names
 # each file that is off it together with the first lines it would change. `clang-format-14
 # -i FILE` puts a file right. Exit 1 when a file is off, 77 when clang-format-14 is missing.
@@ -12,8 +12,15 @@ if [[ -z "$tool" ]]; then
     echo "clang-format-14 is missing (scripts/packages.txt lists it)"
     exit 77
 fi
-mapfile -d '' -t files < <(find "$root" \( -path "$root/build*" -o -path "$root/out" \
-    -o -path "$root/.git" \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+# The files git knows in a checkout; elsewhere every one found, build folders (any folder
+# with a CMakeCache.txt) left out.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' -t files < <(git -C "$root" ls-files -z --cached --others --exclude-standard \
+        -- '*.cpp' '*.h' | sed -z "s|^|$root/|" | sort -z)
+else
+    mapfile -d '' -t files < <(find "$root" \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) \
+        -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+fi
 if ((${#files[@]} == 0)); then
     echo "no C++ file under $root"
     exit 1
