@@ -15,8 +15,16 @@ fi
 # The files git knows in a checkout; elsewhere every one found, build folders (any folder
 # with a CMakeCache.txt) left out.
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    mapfile -d '' -t files < <(git -C "$root" ls-files -z --cached --others --exclude-standard \
+    mapfile -d '' -t listed < <(git -C "$root" ls-files -z --cached --others --exclude-standard \
         -- '*.cpp' '*.h' | sed -z "s|^|$root/|" | sort -z)
+    mapfile -t builds < <(find "$root" -maxdepth 3 -name CMakeCache.txt -printf '%h/\n')
+    files=()
+    for file in "${listed[@]}"; do
+        for build in "${builds[@]}"; do
+            [[ $file == "$build"* ]] && continue 2
+        done
+        files+=("$file")
+    done
 else
     mapfile -d '' -t files < <(find "$root" \( -name .git -o -exec test -e '{}/CMakeCache.txt' \; \) \
         -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
