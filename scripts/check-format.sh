@@ -12,8 +12,8 @@ if [[ -z "$tool" ]]; then
     echo "clang-format-14 is missing (scripts/packages.txt lists it)"
     exit 77
 fi
-# The files git knows in a checkout; elsewhere every one found, build folders (any folder
-# with a CMakeCache.txt) left out.
+# In a checkout the files git tracks or would add, elsewhere every one found; either way
+# without those of build folders (a folder with a CMakeCache.txt).
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -d '' -t listed < <(git -C "$root" ls-files -z --cached --others --exclude-standard \
         -- '*.cpp' '*.h' | sed -z "s|^|$root/|" | sort -z)
