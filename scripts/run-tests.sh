@@ -38,15 +38,17 @@ sanitize_build() {
 
 phase "build" cmake --build "$build" -j "$jobs"
 
-# The sanitizer build beside the ordinary tests, in a process group of its own so that a
-# failed test run ends it too.
+# The sanitizer build beside the ordinary tests, in a process group of its own (job
+# control on while it starts) so that a failed test run ends it too.
 mkdir -p "$root/build-sanitize"
 sanitize_log=$root/build-sanitize/build.log
 export -f sanitize_build
 export root jobs
 sanitize_start=$SECONDS
-setsid nice -n 10 bash -c sanitize_build >"$sanitize_log" 2>&1 &
+set -m
+nice -n 10 bash -c sanitize_build >"$sanitize_log" 2>&1 &
 sanitize_pid=$!
+set +m
 trap 'kill -- -"$sanitize_pid" 2>/dev/null || true' EXIT
 
 phase "tests" ctest --test-dir "$build" --output-on-failure -j "$test_jobs"
