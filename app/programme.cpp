@@ -28,10 +28,13 @@
 #include "widgets/picture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QWheelEvent>
+
+#include <utility>
 
 Tprogramform* programform = nullptr;
 
@@ -217,6 +220,25 @@ void Tprogramform::showEvent(QShowEvent* event) {
         centreOnScreen(this);
     }
     QWidget::showEvent(event);
+}
+
+// A close while a page is printed (the window's own, or the end of the program, which
+// closes every window) waits for the print to end, its failure shown and answered, then
+// takes effect: the job is never cut off.
+void Tprogramform::closeEvent(QCloseEvent* event) {
+    TQuickReportImage* report = QuickReportImage;
+    if (!report || !report->isPrinting())
+        return QWidget::closeEvent(event);
+    event->ignore();
+    if (std::exchange(closeAfterPrint_, true))
+        return;
+    connect(
+        report, &TQuickReportImage::printEnded, this,
+        [this] {
+            closeAfterPrint_ = false;
+            close();
+        },
+        Qt::SingleShotConnection);
 }
 
 void Tprogramform::contextMenuEvent(QContextMenuEvent* event) {

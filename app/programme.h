@@ -96,6 +96,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<talviren::PatientSheet> sheet_;
     Context context_;
     bool shownOnce_ = false;
+    bool closeAfterPrint_ = false;
 };
 
 extern Tprogramform* programform;

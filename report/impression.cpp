@@ -1,14 +1,13 @@
 #include "report/impression.h"
 
+#include "report/printrun.h"
 #include "report/printsystem.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
 
-#include <QCoreApplication>
-#include <QPagedPaintDevice>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QScopedValueRollback>
 
 TQuickReportImage* QuickReportImage = nullptr;
 
@@ -23,10 +22,6 @@ const QColor kPaperCaptions(0, 0, 0);
 
 // A chart box lays its chart out at the box's size on screen at 100 % zoom.
 const QSizeF kChartLayout(241, 377);
-
-const QString kNoPrinter = QStringLiteral("Aucune imprimante n'est installée");
-const QString kNoDefaultPrinter = QStringLiteral("Aucune imprimante par défaut sélectionnée");
-const QString kBadPrinter = QStringLiteral("Imprimante sélectionnée incorrecte");
 
 using Align = TextBox::Align;
 
@@ -184,6 +179,10 @@ TQuickReportImage::TQuickReportImage(QObject* parent) : QObject(parent) {
 TQuickReportImage::~TQuickReportImage() {
     if (QuickReportImage == this)
         QuickReportImage = nullptr;
+    if (run_) {
+        run_.reset(); // waits for the print to end
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void TQuickReportImage::setSourceCharts(BarChart* hume, BarChart* watson) {
@@ -196,36 +195,31 @@ void TQuickReportImage::setPrintSystem(std::unique_ptr<PrintSystem> system) {
 }
 
 void TQuickReportImage::Print() {
-    if (printing_)
+    if (run_)
         return;
-    const QScopedValueRollback<bool> busy(printing_, true);
-    if (!printSystem_)
-        printSystem_ = systemPrintSystem();
-
-    // The printers are read afresh at each print, so one added or removed while the
-    // program runs is seen.
-    if (printSystem_->printerNames().isEmpty())
-        throw Failure(kNoPrinter);
-    const QString printer = printSystem_->defaultPrinterName();
-    if (printer.isEmpty())
-        throw Failure(kNoDefaultPrinter);
-    const std::unique_ptr<PrintJob> job = printSystem_->openJob(printer, ReportTitle);
-    if (!job)
-        throw Failure(kBadPrinter);
-
+    // Everything the page needs is made ready here: the chart boxes get their copies, which
+    // only this report touches, and which nothing changes until the page is drawn.
     bool MoreData = true;
     QuickRepNeedData(this, MoreData);
-    QPainter painter;
-    if (!painter.begin(&job->device()))
-        throw Failure(kBadPrinter);
-    renderPage(painter, page_);
-    // The main window keeps repainting while the page goes out.
-    QCoreApplication::processEvents();
-    MoreData = false;
-    QuickRepNeedData(this, MoreData);
-    painter.end();
-    if (!job->handedOver())
-        throw Failure(kBadPrinter);
+    run_ = std::make_unique<PrintRun>(
+        printSystem_, ReportTitle, [this](QPainter& painter) { renderPage(painter, page_); }, this);
+    connect(run_.get(), &PrintRun::pageDrawn, this, [this] {
+        bool MoreData = false;
+        QuickRepNeedData(this, MoreData);
+    });
+    connect(run_.get(), &PrintRun::finished, this, &TQuickReportImage::endPrint);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    run_->start();
+}
+
+void TQuickReportImage::endPrint(PrintOutcome outcome, const QString& message) {
+    // The run's thread has done its last act; the run goes once its signal has returned.
+    run_.release()->deleteLater();
+    QGuiApplication::restoreOverrideCursor();
+    const QString shown = outcome == PrintOutcome::Failed ? message : printOutcomeMessage(outcome);
+    if (!shown.isEmpty())
+        presentFailure(shown);
+    Q_EMIT printEnded();
 }
 
 void TQuickReportImage::QuickRepNeedData(QObject*, bool&) {

@@ -6,7 +6,10 @@
 // and two chart boxes. Print() sends the page straight to the default printer: the data
 // handler QuickRepNeedData runs before and after the page is drawn and copies the two
 // on-screen charts into the chart boxes (CopyChart), in white with black bar captions.
-// Failures end the print with the message of the default error box (widgets/failure.h).
+// The printer work runs on a thread of its own (report/printrun.h), so the windows go on
+// answering while the print server takes its time; the pointer shows the program busy
+// meanwhile. Failures end the print with the message of the default error box
+// (widgets/failure.h).
 
 #include "report/pagekit.h"
 
@@ -18,7 +21,9 @@
 
 namespace talviren {
 class BarChart;
+class PrintRun;
 class PrintSystem;
+enum class PrintOutcome;
 } // namespace talviren
 
 class TQuickReportImage : public QObject {
@@ -57,12 +62,14 @@ public:
     // Where pages go; the platform's printers unless another is set.
     void setPrintSystem(std::unique_ptr<talviren::PrintSystem> system);
 
-    // Produces the page and hands it to the default printer; returns once it is handed
-    // over. Throws talviren::Failure when there is no printer, no default printer, or the
-    // default printer cannot take the page. While the page is produced, pending events are
-    // let through; a Print() arriving meanwhile does nothing.
+    // Starts producing the page for the default printer and returns at once: the charts
+    // are copied here, the printer work goes on on the print's own thread. When it is over,
+    // a failure (no printer, no default printer, a default printer that cannot take the
+    // page, a print server that does not answer) or a stopped printer is shown in the
+    // default error box, then printEnded() is emitted. A Print() arriving meanwhile does
+    // nothing. The value boxes and the print system are left alone while printing.
     void Print();
-    bool isPrinting() const { return printing_; }
+    bool isPrinting() const { return run_ != nullptr; }
 
     // The data handler: copies both on-screen charts into the chart boxes, each with a
     // white panel and black bar captions, which the on-screen chart gets back at once.
@@ -72,13 +79,18 @@ public:
 Q_SIGNALS:
     // A data request has been answered.
     void dataRequested();
+    // A print is over: its page handed over, or its failure shown and answered.
+    void printEnded();
 
 private:
+    void endPrint(talviren::PrintOutcome outcome, const QString& message);
+
     talviren::Page page_;
     QPointer<talviren::BarChart> Chart1_;
     QPointer<talviren::BarChart> Chart2_;
     std::unique_ptr<talviren::PrintSystem> printSystem_;
-    bool printing_ = false;
+    // The print under way; last, so that it ends before what it reads goes away.
+    std::unique_ptr<talviren::PrintRun> run_;
 };
 
 // Empties the inner chart of Target (every series removed and destroyed, one after the

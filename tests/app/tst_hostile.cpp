@@ -33,6 +33,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -224,10 +225,14 @@ class TestHostile : public QObject {
         }
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
-    // A click on "Imprimer", the question answered "&Oui"; the boxes it showed.
+    // A click on "Imprimer", the question answered "&Oui", and the print's end (it goes on
+    // on a thread of its own); the boxes it showed.
     QList<SeenBox> print() {
         ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+        QSignalSpy ended(report.get(), &TQuickReportImage::printEnded);
         QTest::mouseClick(window->Image11, Qt::LeftButton);
+        if (report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
     }
 
