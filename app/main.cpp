@@ -5,7 +5,7 @@
 // configuration is read on a thread of its own while the application connects to the
 // window system.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "widgets/fontsetup.h"
 
@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     fonts.wait();
     talviren::prepareApplication(app);
     talviren::ProgramObjects objects;
-    QObject::connect(programform, &Tprogramform::quitConfirmed, &app, &QApplication::quit,
+    talviren::MainWindow& window = objects.mainWindow();
+    QObject::connect(&window, &talviren::MainWindow::quitConfirmed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    QTimer::singleShot(0, programform, [] { programform->show(); });
+    QTimer::singleShot(0, &window, [&window] { window.show(); });
     return app.exec();
 }
