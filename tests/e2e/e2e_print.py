@@ -260,6 +260,7 @@ class Run:
                      "the job reaching the server")
         except Fatal as e:
             c.check(False, f"{what}: the server takes the job", str(e))
+            self.cups.run("cupsenable", "PDF")
             return
         c.check(len(self.cups.job_files()) == jobs_before + 1 and
                 len(self.cups.pending_jobs()) == 1 and
@@ -348,9 +349,9 @@ class Run:
                        stderr=subprocess.DEVNULL, timeout=60)
         say(f"printed page: {kept} and e2e_printed.png")
 
-    def link_hovered(self):
+    def link_hovered(self, frame_at):
         """The e-mail link shows its hover colour on the screen."""
-        fx, fy, _, _ = self.extents(self.frame())
+        fx, fy = frame_at
         x, y, w, h = EMAIL_LINK
         _, _, rgb = screen_pixels(self.session.env, fx + x, fy + y, w, h)
         r0, g0, b0 = LINK_HOVER_COLOUR
@@ -364,9 +365,9 @@ class Run:
         what = "a slow print server"
         jobs_before = len(self.cups.job_files())
         printed_before = len(self.cups.printed_jobs())
-        fx, fy, _, _ = self.extents(self.frame())
+        fx, fy, _, _ = self.extents(wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
         self.click(fx + 10, fy + 60)  # the pointer away from the link, on the header
-        c.check(not self.link_hovered(), "the e-mail link in its own colour to begin with")
+        c.check(not self.link_hovered((fx, fy)), "the e-mail link in its own colour to begin with")
         self.relay.set_delay(SLOW_REPLY_S)
         self.imprimer_oui()
 
@@ -375,14 +376,18 @@ class Run:
 
         # An AT-SPI read of the window, then a hover repainting the link, each answered
         # while the job has not reached the server yet.
-        results = self.result_texts()
+        try:
+            results = self.result_texts()
+        except Exception as e:  # a program that does not answer leaves the read failing
+            results = [f"no answer: {e!r}"]
         c.check(len(results) == 6 and under_way(),
                 f"{what}: the window answers an AT-SPI read while the job is under way",
                 f"{results}, {len(self.cups.job_files()) - jobs_before} new job(s)")
         x, y, w, h = EMAIL_LINK
         self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
         try:
-            wait_for(self.link_hovered, CHANGE_LIMIT_S, "the link's hover colour")
+            wait_for(lambda: self.link_hovered((fx, fy)), CHANGE_LIMIT_S,
+                     "the link's hover colour")
             hovered = True
         except Fatal:
             hovered = False
