@@ -4,8 +4,7 @@
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
 #include "assessment/windowcolor.h"
-#include "core/birthdate.h"
-#include "core/numbertext.h"
+#include "core/calculation.h"
 #include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -214,59 +213,49 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::calculate() {
     const PatientSheet& s = *sheet_;
-    if (s.birthDateField()->value() == s.birthDateField()->emptyValue())
+    SheetInput input;
+    input.birthDate = s.birthDateField()->value().toStdString();
+    input.emptyBirthDate = s.birthDateField()->emptyValue().toStdString();
+    input.sex = s.sexField()->currentText().toStdString();
+    input.height = s.heightField()->text().toStdString();
+    input.weight = s.weightField()->text().toStdString();
+    input.currentYear = context_.today().year();
+    const Assessment assessment = assess(input, context_.regional);
+    switch (assessment.outcome) {
+    case Assessment::Outcome::Stopped:
         return;
-    const int currentYear = context_.today().year();
-    const QString birth = s.birthDateField()->value();
-    const auto date = readDate(birth.toStdString(), context_.regional.shortDatePattern,
-                               context_.regional.dateSeparator, currentYear);
-    if (!date)
-        throw Failure(QStringLiteral("'") + birth +
-                      QStringLiteral("' n'est pas une date correcte"));
-    const int age = currentYear - date->year;
-
-    const auto wholeNumber = [](const QString& text) {
-        const auto n = parseInteger(text.toStdString());
-        if (!n)
-            throw Failure(QStringLiteral("'") + text +
-                          QStringLiteral("' n'est pas une valeur entière correcte"));
-        return *n;
-    };
-    const int height = wholeNumber(s.heightField()->text());
-    const int weight = wholeNumber(s.weightField()->text());
-    if (s.weightField()->text() == QStringLiteral("0"))
+    case Assessment::Outcome::Failed:
+        throw Failure(QString::fromStdString(assessment.failure));
+    case Assessment::Outcome::NoFormula:
+        showResults(describeResults(humeResult_, watsonResult_, context_.regional));
         return;
-
-    for (const std::string_view sex : {kMale, kFemale}) {
-        if (s.sexField()->currentText().toStdString() == sex) {
-            humeResult_ = compositionFromWater(humeWater(sex, weight, height), weight);
-            watsonResult_ = compositionFromWater(watsonWater(sex, weight, height, age), weight);
-        }
+    case Assessment::Outcome::Assessed:
+        showResults(assessment.shown);
+        return;
     }
-
-    const double values[] = {humeResult_.totalWater, humeResult_.leanMass,
-                             humeResult_.fatMass,    watsonResult_.totalWater,
-                             watsonResult_.leanMass, watsonResult_.fatMass};
-    const auto fields = s.resultFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->setText(
-            QString::fromStdString(numberText(values[i], context_.regional.decimalSeparator)));
-        fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
-    }
-    fillCharts();
 }
 
-void MainWindow::fillCharts() {
-    const QString separator = QString::fromStdString(context_.regional.decimalSeparator);
-    fillCompositionChart(*humeSeries_, humeResult_, separator);
-    fillCompositionChart(*watsonSeries_, watsonResult_, separator);
+void MainWindow::showResults(const ResultTexts& shown) {
+    humeResult_ = shown.hume;
+    watsonResult_ = shown.watson;
+    const auto fields = sheet_->resultFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->setText(QString::fromStdString(shown.results[i]));
+        fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
+    }
+    fillCharts(shown);
+}
+
+void MainWindow::fillCharts(const ResultTexts& shown) {
+    fillCompositionChart(*humeSeries_, shown.hume, shown.humeMarks);
+    fillCompositionChart(*watsonSeries_, shown.watson, shown.watsonMarks);
 }
 
 void MainWindow::newSheet() {
     sheet_->clear();
     humeResult_ = {};
     watsonResult_ = {};
-    fillCharts();
+    fillCharts(describeResults(humeResult_, watsonResult_, context_.regional));
     sheet_->surnameField()->setFocus(Qt::OtherFocusReason);
 }
 

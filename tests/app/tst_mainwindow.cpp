@@ -5,7 +5,6 @@
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
-#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -527,9 +526,9 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
         // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
-        const double water = watsonWater(kMale, 50, 150, 45);
-        QCOMPARE(sheet().watsonWaterField()->text(),
-                 QString::fromStdString(numberText(water, decimal.toStdString())));
+        QString water = QString::fromUtf8((*examples::resultsOf(kMale, 150, 50, 45))[3]);
+        water.replace(QStringLiteral(","), decimal);
+        QCOMPARE(sheet().watsonWaterField()->text(), water);
         QVERIFY(sheet().watsonWaterField()->text().contains(decimal));
     }
 
