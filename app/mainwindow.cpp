@@ -1,10 +1,9 @@
 #include "app/mainwindow.h"
 
-#include "app/credits.h"
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
-#include "assessment/windowcolor.h"
 #include "core/calculation.h"
+#include "product/product.h"
 #include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -33,7 +32,6 @@
 namespace talviren {
 namespace {
 
-const QColor kBandColor(177, 202, 147);
 const QColor kFooterColor(255, 255, 232);
 const QColor kLinkHoverColor(255, 255, 128);
 
@@ -53,11 +51,11 @@ MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)),
       peers_(std::move(peers)) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(credits::kApplicationTitle);
+    setWindowTitle(product::applicationTitle());
     setFixedSize(769, 566);
     setFont(sansSerifFont(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kWindowColor);
+    palette.setColor(QPalette::Window, QColor(product::kWindowColor));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -111,7 +109,7 @@ void MainWindow::buildHeaderAndButtons() {
     auto* header = new HeaderPanel(this);
     header->setObjectName(QStringLiteral("header"));
     header->setGeometry(0, 0, 769, 105);
-    header->setColor(kBandColor);
+    header->setColor(QColor(product::kBandColor));
     auto* title = new Picture(header);
     title->setObjectName(QStringLiteral("title"));
     title->setSource(pictureFile("title.svg"));
@@ -164,15 +162,15 @@ void MainWindow::buildHeaderAndButtons() {
 }
 
 void MainWindow::buildFooter() {
-    makeLabel(this, "creditLine", credits::kCreditLine, QRect(128, 506, 513, 25), arialFont(19),
+    makeLabel(this, "creditLine", product::creditLine(), QRect(128, 506, 513, 25), arialFont(19),
               kFooterColor, Qt::AlignHCenter | Qt::AlignTop);
 
     emailLink_ = new LinkLabel(this);
     emailLink_->setObjectName(QStringLiteral("emailLink"));
     emailLink_->setGeometry(271, 528, 227, 22);
-    emailLink_->setLinkLook(credits::kEmailAddress, arialFont(19), kFooterColor, kLinkHoverColor,
+    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), kFooterColor, kLinkHoverColor,
                             Qt::AlignCenter);
-    emailLink_->setUrl(QStringLiteral("mailto:") + credits::kEmailAddress);
+    emailLink_->setUrl(QStringLiteral("mailto:") + product::emailAddress());
 }
 
 void MainWindow::buildCharts() {

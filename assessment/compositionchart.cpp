@@ -1,6 +1,6 @@
 #include "assessment/compositionchart.h"
 
-#include "assessment/windowcolor.h"
+#include "product/product.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/fonts.h"
@@ -24,7 +24,7 @@ const Compartment kCompartments[] = {
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = kWindowColor;
+    s.panelColor = QColor(product::kWindowColor);
     s.bevelOuter = BevelStyle::None;
     s.bevelWidth = 0;
     s.gradient.visible = false;
@@ -32,7 +32,7 @@ ChartSettings compositionChartSettings(const QString& title) {
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
-    s.title.bandColor = kWindowColor;
+    s.title.bandColor = QColor(product::kWindowColor);
     s.title.adjustFrame = false;
     s.title.frameVisible = false;
     s.view3D = true;
