@@ -153,6 +153,23 @@ private Q_SLOTS:
         QCOMPARE(window->humeSeries()->count(), 3);
     }
 
+    // With no sex selected no formula runs: the fields show the stored results again, the
+    // worked example's, or zeros after "Nouveau".
+    void noSexShowsTheStoredResultsAgain() {
+        RecordedFailures failures;
+        sheet().sexField()->setCurrentIndex(-1);
+        sheet().heightField()->setText(QStringLiteral("200"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
+        window->newSheet();
+        sheet().birthDateField()->setValue(QStringLiteral("03/05/1963"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), QStringList(6, QStringLiteral("0")));
+        QCOMPARE(window->humeResult(), CompositionResult{});
+        QCOMPARE(window->humeSeries()->markText(0), QStringLiteral("100 %"));
+        QVERIFY(failures.messages.isEmpty());
+    }
+
     void ageIsADifferenceOfCalendarYears() {
         sheet().birthDateField()->setValue(QStringLiteral("31/12/1963"));
         today = QDate(2025, 1, 1);
