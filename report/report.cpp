@@ -248,7 +248,7 @@ void Report::copyCharts() {
     for (const auto& [source, target] : copies) {
         if (!source)
             continue;
-        target->chart(); // made, on the first request, before the switch
+        target->chart(); // made, on the first copy, before the switch
         const PaperColours paper(*source);
         copyChart(*source, *target);
     }
