@@ -7,6 +7,7 @@
 #include "report/report.h"
 #include "widgets/failure.h"
 #include "widgets/fonts.h"
+#include "widgets/modalactivation.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ void prepareApplication(QApplication& app) {
     QApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
     setFailurePresenter(showDefaultErrorBox);
+    new ModalActivationReturn(&app);
 }
 
 ProgramObjects::ProgramObjects() : ProgramObjects(MainWindowContext{}) {}

@@ -355,12 +355,11 @@ private Q_SLOTS:
         QTest::newRow("letters outside the basic plane")
             << QString::fromUtf8("𐐨𞤢") << QString::fromUtf8("𐐀𞤀")
             << QString::fromUtf8("𐐨𞤢");
-        QTest::newRow("control characters") << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f")
-                                            << QString::fromUtf8("A\tB\x01"
-                                                                 "C\x1b[0MD\x7f")
-                                            << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f");
+        // A one-line field: each run of control characters becomes one blank.
+        QTest::newRow("control characters")
+            << QString::fromUtf8("a\tb\x01"
+                                 "c\x1b[0md\x7f")
+            << QStringLiteral("A B C [0MD ") << QStringLiteral("a b c [0md ");
         // Not a character: the capitals take the replacement character in its place.
         QTest::newRow("a lone surrogate")
             << QString(QChar(0xD800)) + "x" << QString(QChar(0xFFFD)) + "X"
