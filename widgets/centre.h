@@ -6,7 +6,8 @@ class QWidget;
 
 namespace talviren {
 
-// Centres a top-level widget on the screen it is on (the primary screen by default).
+// Centres a top-level widget on the screen it is on (the primary screen by default). On
+// Wayland, where only the compositor places windows, it leaves the window where it is.
 void centreOnScreen(QWidget* window);
 
 } // namespace talviren
