@@ -252,7 +252,7 @@ private Q_SLOTS:
     void wallsAndLegend_data();
     void wallsAndLegend();
     void valueAxisAndBevel();
-    void printColoursOnImage241x377();
+    void printColoursOn241x377Picture();
     void renderAtAnOffset();
     void renderScaledIntoPdf();
 
@@ -315,7 +315,7 @@ ChartSettings unlikeChart() {
 
 BarSeriesSettings unlikeSeries() {
     BarSeriesSettings s;
-    s.title = "Series1";
+    s.title = "Hume";
     s.barWidthPercent = 80;
     s.barStyle = BarStyle::RectangleGradient;
     s.dark3D = false;
@@ -572,7 +572,7 @@ void TestBarChart::markTextFunction() {
 void TestBarChart::cloneIsDeepAndIndependent() {
     BarSeries original;
     BarSeriesSettings settings = kitSeriesSettings();
-    settings.title = "Series1";
+    settings.title = "Hume";
     original.setSettings(settings);
     fill(original, 14.75, 39.88, 15.38);
     original.setMarkTextFunction([](const BarSeries&, int i) { return QString("m%1").arg(i); });
@@ -1112,7 +1112,7 @@ void TestBarChart::valueAxisAndBevel() {
              0);
 }
 
-void TestBarChart::printColoursOnImage241x377() {
+void TestBarChart::printColoursOn241x377Picture() {
     auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(white);
     chart->setBottomAxisLabelColor(black);
