@@ -106,7 +106,7 @@ void TestReferenceModal::theAboutWindowShowsTheCredits() {
 // fader's own font: it neither wraps nor loses its descenders at the bottom edge.
 void TestReferenceModal::everyQualificationFitsOnOneLine() {
     ProgramObjects objects;
-    const TextFader* fader = ProposForm->TextFader1;
+    const TextFader* fader = objects.aboutWindow().qualificationsFader();
     QCOMPARE(fader->size(), QSize(349, 25));
     QCOMPARE(fader->font().pixelSize(), 13);
     const QFontMetricsF metrics(fader->font());

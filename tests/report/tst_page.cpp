@@ -307,7 +307,7 @@ void TestPage::emptyDateRightAligned() {
 }
 
 void TestPage::brokenNameEndsAtTheEdge_data() {
-    QTest::addColumn<bool>("surname"); // QRLabel2, else QRLabel3
+    QTest::addColumn<bool>("surname"); // else the first name
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("printed");
     QTest::newRow("surname") << true << "JEAN-PHILIPPE DE LA ROCHEFOUCAULD"
@@ -323,8 +323,9 @@ void TestPage::brokenNameEndsAtTheEdge() {
     QFETCH(QString, text);
     QFETCH(QString, printed);
     Fixture f;
-    TextBox* box = surname ? f.report.QRLabel2 : f.report.QRLabel3;
-    box->setCaption(text);
+    (surname ? f.contents.surname : f.contents.firstName) = text;
+    f.update();
+    const TextBox* box = reportTextBox(f.report, surname ? "surname" : "firstName");
     const QList<pdf::Word> words = pdf::words(renderToPdf(
         f.report, dir_.filePath(QTest::currentDataTag() + QStringLiteral("-edge.pdf"))));
     QStringList seen;
