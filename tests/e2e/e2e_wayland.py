@@ -14,7 +14,8 @@ ydotool's kernel device reaches no headless compositor.) The screen reader's vie
   1. the first frame under Wayland is the X11 frame, pixel for pixel within the window
      (the X11 one taken from the same build under Xvfb in this run); the compositor
      placed the window (a Wayland client cannot), wholly on the output;
-  2. "Nouveau", the birth date, height and weight typed, "Calculer": the worked example;
+  2. "Nouveau", then the birth date typed (Tab, Tab, digits) and height and weight
+     stepped back up by their arrows, "Calculer": the worked example;
   3. a left press on a chart is answered by one click (Qt's own delivery: Wayland lets no
      client inject input), whose press is recognised and answered with nothing;
   4. "Formules" and "A propos" each open their window, and a right click in it closes it;
