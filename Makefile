@@ -43,11 +43,14 @@ test: configure
 	@bash scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # Every benchmark: the Google Benchmark and print timings (run.sh), the print to a private
-# CUPS server, start-up, the About window's CPU use (three phases of 60 s), then the soak.
+# CUPS server, directly and through a slow relay (the longest GUI-thread stall), start-up,
+# the About window's CPU use (three phases of 60 s), then the soak.
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bash bench/run.sh $(BUILD)
 	@echo "== bench_print --cups (private CUPS server)" && python3 bench/bench_print.py $(BUILD)
+	@echo "== bench_print --cups behind a relay holding each reply 1 s (a slow print server)" && \
+		python3 bench/bench_print.py $(BUILD) --relay 1 --runs 3
 	@bash bench/bench_startup.sh $(BUILD)
 	@bash bench/bench_about_cpu.sh $(BUILD)
 	@echo "== soak" && ./$(BUILD)/bench/soak

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/credits.h"
 #include "app/mainwindow.h"
+#include "product/product.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
@@ -57,7 +57,7 @@ QString errorBoxMessage(const QString& message) {
 }
 
 void showDefaultErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, credits::kApplicationTitle, errorBoxMessage(message),
+    QMessageBox box(QMessageBox::Critical, product::applicationTitle(), errorBoxMessage(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -105,11 +105,11 @@ ProgramObjects::ProgramObjects(const MainWindowContext& context) {
     peers.print = [this](const ReportContents& contents) { report_->print(contents); };
     main_ = std::make_unique<MainWindow>(context, std::move(peers));
     QApplication::setFont(applicationFont);
-    about_ =
-        std::make_unique<AboutWindow>(AboutTexts{credits::kProfession, credits::qualifications(),
-                                                 credits::kWebAddress, credits::kEmailAddress});
+    about_ = std::make_unique<AboutWindow>(AboutTexts{});
     formulas_ = std::make_unique<FormulaWindow>();
     report_ = std::make_unique<Report>();
+    // A close asked for during a print waits for its end.
+    QObject::connect(report_.get(), &Report::printEnded, main_.get(), &MainWindow::printEnded);
 }
 
 ProgramObjects::~ProgramObjects() = default;

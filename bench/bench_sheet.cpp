@@ -1,7 +1,9 @@
-// The cost of one full sheet: both formulas, both derivations, the six result texts and
-// the six chart marks (share and text), as one click on "Calculer" computes them. The
-// parts are measured on their own as well, to show where the time goes.
+// The cost of one full sheet: the sheet's texts read, both formulas, both derivations, the
+// six result texts and the six chart marks (share and text), as one click on "Calculer"
+// computes them (assess()). The parts are measured on their own as well, to show where the
+// time goes.
 
+#include "core/calculation.h"
 #include "core/composition.h"
 #include "core/numbertext.h"
 
@@ -20,31 +22,41 @@ using namespace talviren;
 using examples::kWorkedExamples;
 using Sheet = examples::WorkedExample;
 
-struct SheetTexts {
-    std::array<std::string, 6> results; // Hume water, lean, fat; Watson water, lean, fat
-    std::array<std::string, 6> marks;   // Hume MAIGRE, EAU, GRASSE; Watson the same
-};
-
-void calculate(const Sheet& s, SheetTexts& out) {
-    const CompositionResult hume =
-        compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
-    const CompositionResult watson =
-        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
-    std::size_t i = 0, m = 0;
-    for (const CompositionResult* r : {&hume, &watson}) {
-        out.results[i++] = numberText(r->totalWater, ",");
-        out.results[i++] = numberText(r->leanMass, ",");
-        out.results[i++] = numberText(r->fatMass, ",");
-        const double a = r->dryLeanMass, b = r->totalWater, c = r->fatMass;
-        for (double v : {a, b, c})
-            out.marks[m++] = percentText(markPercent(v, a, b, c), ",");
-    }
+// The sheet as the window hands it over: born on 3 May 1963, calculated in the year that
+// gives the example's age.
+SheetInput sheetInput(const Sheet& s) {
+    SheetInput in;
+    in.birthDate = "03/05/1963";
+    in.sex = std::string(s.sex);
+    in.height = std::to_string(s.height);
+    in.weight = std::to_string(s.weight);
+    in.currentYear = 1963 + s.age;
+    return in;
 }
 
-Sheet input(const benchmark::State& state) {
+SheetInput input(const benchmark::State& state) {
+    SheetInput in = sheetInput(kWorkedExamples[static_cast<std::size_t>(state.range(0))]);
+    benchmark::DoNotOptimize(in); // keep the compiler from folding the sheet
+    return in;
+}
+
+Sheet example(const benchmark::State& state) {
     Sheet s = kWorkedExamples[static_cast<std::size_t>(state.range(0))];
-    benchmark::DoNotOptimize(s); // keep the compiler from folding the sheet
+    benchmark::DoNotOptimize(s);
     return s;
+}
+
+// True when the texts are the ones the worked example expects.
+bool matches(const Sheet& s, const Assessment& a) {
+    if (a.outcome != Assessment::Outcome::Assessed)
+        return false;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (a.shown.results[i] != s.results[i])
+            return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (a.shown.humeMarks[i] != s.humeMarks[i] || a.shown.watsonMarks[i] != s.watsonMarks[i])
+            return false;
+    return true;
 }
 
 // The numbers a timed loop works on, in memory the compiler must read again on every
@@ -85,14 +97,14 @@ bool marksMatch(const Sheet& s, const std::array<std::string, 6>& marks) {
 // Every benchmark checks, after its loop, that what it timed made the worked example's
 // texts: a figure for the wrong work is an error, not a result.
 void BM_Sheet(benchmark::State& state) {
-    SheetTexts out;
+    const RegionalSettings french = RegionalSettings::french();
+    Assessment out;
     for (auto _ : state) {
-        calculate(input(state), out);
+        out = assess(input(state), french);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
-    const Sheet& s = kWorkedExamples[static_cast<std::size_t>(state.range(0))];
-    if (!resultsMatch(s, out.results) || !marksMatch(s, out.marks))
+    if (!matches(kWorkedExamples[static_cast<std::size_t>(state.range(0))], out))
         state.SkipWithError("texts differ from the worked example");
 }
 BENCHMARK(BM_Sheet)->DenseRange(0, kWorkedExamples.size() - 1);
@@ -100,7 +112,7 @@ BENCHMARK(BM_Sheet)->DenseRange(0, kWorkedExamples.size() - 1);
 void BM_FormulasAndDerivations(benchmark::State& state) {
     CompositionResult hume{}, watson{};
     for (auto _ : state) {
-        const Sheet s = input(state);
+        const Sheet s = example(state);
         hume = compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
         watson = compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
         benchmark::DoNotOptimize(hume);
@@ -113,13 +125,13 @@ void BM_FormulasAndDerivations(benchmark::State& state) {
         texts[i++] = numberText(r->leanMass, ",");
         texts[i++] = numberText(r->fatMass, ",");
     }
-    if (!resultsMatch(input(state), texts))
+    if (!resultsMatch(example(state), texts))
         state.SkipWithError("numbers differ from the worked example");
 }
 BENCHMARK(BM_FormulasAndDerivations)->Arg(0);
 
 void BM_SixNumberTexts(benchmark::State& state) {
-    const Sheet s = input(state);
+    const Sheet s = example(state);
     std::array<double, 6> values = resultNumbers(s);
     std::array<std::string, 6> texts;
     for (auto _ : state) {
@@ -134,7 +146,7 @@ void BM_SixNumberTexts(benchmark::State& state) {
 BENCHMARK(BM_SixNumberTexts)->DenseRange(0, kWorkedExamples.size() - 1);
 
 void BM_SixMarks(benchmark::State& state) {
-    const Sheet s = input(state);
+    const Sheet s = example(state);
     // Per chart: dry lean mass, water, fat mass (MAIGRE, EAU, GRASSE).
     std::array<double, 6> values{};
     std::size_t k = 0;

@@ -11,7 +11,6 @@
 #include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "core/composition.h"
-#include "core/numbertext.h"
 #include "report/linerule.h"
 #include "report/pagekit.h"
 #include "report/report.h"
@@ -24,6 +23,7 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/examplerows.h"
 #include "../support/fakeprintsystem.h"
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
@@ -34,6 +34,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -52,15 +53,12 @@ QStringList resultTexts(const MainWindow& w) {
     return texts;
 }
 
-// The six texts of a sheet by the calculation's rules, straight from the core.
+// The six texts of a sheet, as the worked examples give them (a sheet missing there gives
+// a list no window shows).
 QStringList expectedTexts(std::string_view sex, int H, int W, int A) {
-    const CompositionResult hume = compositionFromWater(humeWater(sex, W, H), W);
-    const CompositionResult watson = compositionFromWater(watsonWater(sex, W, H, A), W);
-    QStringList texts;
-    for (double v : {hume.totalWater, hume.leanMass, hume.fatMass, watson.totalWater,
-                     watson.leanMass, watson.fatMass})
-        texts << QString::fromStdString(numberText(v, ","));
-    return texts;
+    if (const auto* results = examples::resultsOf(sex, H, W, A))
+        return examples::texts(*results);
+    return {QStringLiteral("no worked example for %1 cm, %2 kg, %3 years").arg(H).arg(W).arg(A)};
 }
 
 // The worked example the window opens on: "Masculin", 170 cm, 70 kg, born in 1963.
@@ -223,10 +221,14 @@ class TestHostile : public QObject {
         }
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
-    // A click on "Imprimer", the question answered "&Oui"; the boxes it showed.
+    // A click on "Imprimer", the question answered "&Oui", and the print's end (it goes on
+    // on a thread of its own); the boxes it showed.
     QList<SeenBox> print() {
         ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+        QSignalSpy ended(report.get(), &Report::printEnded);
         QTest::mouseClick(window->printButton(), Qt::LeftButton);
+        if (report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
     }
 

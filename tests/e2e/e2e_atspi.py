@@ -13,9 +13,12 @@ reader sees of the main window:
   4. "Calculer" on the emptied sheet: nothing changes and no box opens;
   5. real key presses (xdotool): Tab twice from the surname into the birth date, the
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
-  6. "Quitter" (a real click): the confirmation box; Enter answers its default button
+  6. "A propos" (a real click): the About window's fading line is a label named with the
+     qualification now fully shown, and the screen reader is told of each new line once
+     (a name change), not of every fade step; a right click closes the window;
+  7. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
-  7. the program started again under Swiss-French settings (day.month.year): the worked
+  8. the program started again under Swiss-French settings (day.month.year): the worked
      example with its dates in that form; then its main window's X window destroyed by
      another client (xdotool windowclose, not a close request): the program ends, status 0.
 
@@ -72,6 +75,22 @@ BUTTON_PICTURES = {name: (403 + 56 * i, 120, 48, 48) for i, name in enumerate(BU
 
 
 # -- expected values ----------------------------------------------------------------------
+
+# The About window's fading line, in the order it shows them.
+QUALIFICATIONS = (
+    "Docteur en médecine",
+    "Capacité de médecine et biologie du sport",
+    "Diplôme universitaire de nutrition humaine",
+    "Diplôme universitaire de diététique et nutrition du sportif",
+    "Diplôme universitaire d'anthropométrie",
+    "Attestation d'études en physiologie de l'exercice",
+    "Diplôme interuniversitaire de médecine du sport",
+    "Ancien attaché des hôpitaux",
+    "Médecin fédéral",
+)
+FADER_SIZE = (349, 25)
+# A line stays 1250 ms and fades in over 720 ms: 1970 ms from one line to the next.
+LINE_PERIOD_S = 1.97
 
 
 def result_text(value):
@@ -484,6 +503,95 @@ class Run:
             c.check("," in (texts[name] or ""), f"{name} {texts[name]!r} is filled")
         self.check_watson(texts, 50, 150, self.age())
 
+    # -- the About window's fading line, as a screen reader hears it ------------------------
+
+    def fading_line(self):
+        """(the About window, its fading line) once the window shows: the line is the label
+        of the fader's size."""
+        P = self.pyatspi
+        for window in self.window.top_levels():
+            if not window.getState().contains(P.STATE_SHOWING):
+                continue
+            for node in walk(window):
+                if node.getRole() == P.ROLE_LABEL and \
+                        (self.window.extents(node) or ())[2:] == FADER_SIZE:
+                    return window, node
+        return None
+
+    def listen_to_names(self, seconds):
+        """The accessible-name changes of labels the screen reader hears in `seconds`, as
+        (time, name), the GLib main loop run here meanwhile."""
+        from gi.repository import GLib
+        P = self.pyatspi
+        heard = []
+
+        def on_change(event):
+            try:
+                # The name the event brings is the source's, read as it arrives.
+                if event.source.getRole() == P.ROLE_LABEL:
+                    heard.append((time.monotonic(), event.source.name))
+            except Exception:  # the source may be gone already
+                pass
+
+        P.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
+        try:
+            context = GLib.MainContext.default()
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                while context.iteration(False):
+                    pass
+                time.sleep(0.01)
+        finally:
+            P.Registry.deregisterEventListener(on_change,
+                                               "object:property-change:accessible-name")
+        return heard
+
+    def check_fading_line(self):
+        c = self.checks
+        P = self.pyatspi
+        self.press_button("A propos", click=True)  # modal: its handler returns on closing
+        try:
+            about, line = wait_for(self.fading_line, CHANGE_LIMIT_S, "the About window")
+        except Fatal as e:
+            c.check(False, "'A propos' shows the fading line as a label", str(e))
+            return
+        c.check(True, "the fading line is a label of 349 x 25")
+        # Either a qualification, or the empty text before the first is fully shown.
+        wait_for(lambda: line.name in QUALIFICATIONS, CHANGE_LIMIT_S, "a qualification shown")
+        c.check(line.name in QUALIFICATIONS, "the fading line reads a qualification",
+                f"got {line.name!r}")
+        try:
+            text = line.queryText()
+            c.equal(text.getText(0, text.characterCount), line.name, "the fading line's text")
+        except NotImplementedError:
+            c.check(False, "the fading line has a text")
+        self.screenshot_root("e2e_about")
+
+        seconds = 3 * LINE_PERIOD_S
+        heard = self.listen_to_names(seconds)
+        names = [name for _, name in heard if name in QUALIFICATIONS]
+        say(f"note: heard {[name for _, name in heard]}")
+        # Three changes of line within 5.9 s: two at least, four at most; a name change per
+        # fade step would be some 25 per line.
+        c.check(2 <= len(names) <= 4, "the screen reader is told once per new line",
+                f"heard {len(heard)} name changes in {seconds:.1f} s: {names}")
+        c.check(all(QUALIFICATIONS.index(b) == (QUALIFICATIONS.index(a) + 1) % 9
+                    for a, b in zip(names, names[1:])),
+                "the lines come in their order", f"heard {names}")
+        c.check(line.name in QUALIFICATIONS and (not names or line.name == names[-1]),
+                "the label reads the line last told", f"{line.name!r} after {names}")
+
+        x, y, w, h = self.window.extents(line)
+        self.move_pointer(x + w // 2, y + h // 2)
+        self.xtool("xdotool", "click", "3")
+        try:
+            wait_for(lambda: not about.getState().contains(P.STATE_SHOWING), CHANGE_LIMIT_S,
+                     "the About window closed")
+            closed = True
+        except Fatal:
+            closed = False
+        c.check(closed, "a right click on the fading line closes the About window")
+
     def check_quit(self):
         """"Quitter" asks the quit question; Enter answers its default button "Oui" and
         the program ends normally."""
@@ -595,6 +703,7 @@ class Run:
         self.check_calculate_without_birth_date()
         self.check_typed_birth_date()
         self.screenshot("e2e_typed_and_calculated")
+        self.check_fading_line()
         self.check_quit()
         self.check_other_region_then_destroyed()
 

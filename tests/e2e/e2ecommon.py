@@ -188,8 +188,10 @@ def test_main(description, log_folder, limit, missing, servers, make_run, start_
     """An end-to-end test's command line (--program, --out) and exit status: SKIP when
     missing() names a tool the machine lacks, 1 when the program is not there or a server
     does not start (start_errors, Fatal); otherwise the servers are started
-    (servers(log_dir): context managers, entered in order), make_run(*servers, program,
-    out) runs under the limit on the whole run, and its checks' outcome is the status.
+    (servers(log_dir): context managers, each entered as soon as it is given, so that a
+    generator can make the next one from one already started), make_run(*servers,
+    program, out) runs under the limit on the whole run, and its checks' outcome is the
+    status.
     after_failure(run) runs while the servers are still up when a check failed."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--program", required=True, help="the talviren executable")
