@@ -33,6 +33,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 from decimal import Decimal
 
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
