@@ -712,10 +712,11 @@ class Run:
 def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
-        missing=lambda: missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
-                                      at_spi_bus=True),
+        missing=lambda args: missing_tools(
+            ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"), at_spi_bus=True),
         servers=lambda log_dir: [XSession(log_dir=log_dir)],
-        make_run=Run, start_errors=(SessionError,),
+        make_run=lambda session, args: Run(session, args.program, args.out),
+        start_errors=(SessionError,),
         after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"))
 
 

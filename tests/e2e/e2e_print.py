@@ -478,7 +478,7 @@ class Run:
         self.slow_print_and_quit()
 
 
-def missing():
+def missing(args):
     """The tools the test needs, and what a private CUPS server with a cups-pdf printer
     needs here."""
     reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import",
@@ -499,7 +499,8 @@ def servers(log_dir):
 def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-print-logs", OVERALL_LIMIT_S, missing, servers,
-        make_run=lambda cups, relay, session, *where: Run(session, cups, relay, *where),
+        make_run=lambda cups, relay, session, args: Run(session, cups, relay, args.program,
+                                                        args.out),
         start_errors=(SessionError, CupsError), reported=(Fatal, CupsError))
 
 
