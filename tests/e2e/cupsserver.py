@@ -22,6 +22,8 @@ import tempfile
 import threading
 import time
 
+from e2ecommon import Started
+
 CUPS_PDF_PPD_PLACES = (
     "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd",
     "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd",
@@ -75,25 +77,13 @@ def cups_pdf_output_folder():
     return out.replace("${HOME}", home)
 
 
-class CupsServer:
+class CupsServer(Started):
     def __init__(self, log_dir=None):
         self.log_dir = log_dir
         self.root = None
         self.port = None
         self.process = None
         self.ppd = next(p for p in CUPS_PDF_PPD_PLACES if os.path.exists(p))
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -251,7 +241,7 @@ class CupsServer:
             self.root = None
 
 
-class DelayingRelay:
+class DelayingRelay(Started):
     """A TCP relay on a free loopback port in front of a local port (the private CUPS
     server's): what the client sends goes through at once, each piece of the server's
     reply reaches the client `delay` seconds after it left the server. set_delay() changes
@@ -277,13 +267,8 @@ class DelayingRelay:
         self.connections = set()
         self.threads = []
 
-    def __enter__(self):
+    def start(self):
         self.listen()
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def env(self, base):
         """base with CUPS_SERVER pointing at the relay."""

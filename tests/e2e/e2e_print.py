@@ -27,17 +27,15 @@ DelayingRelay), which can hold back the server's replies or leave nothing listen
      answers an AT-SPI read and repaints the e-mail link on hover; the quit question
      answered "Oui" meanwhile ends the program only once the job has reached the server.
 
-Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing
-or cupsd cannot run here.
+Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
+included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
+cups-pdf backend.
 """
 
-import argparse
 import glob
-import importlib.util
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -47,11 +45,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import (CupsError, CupsServer, DelayingRelay,  # noqa: E402
                         cups_pdf_output_folder, unavailable)
-from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, run_reported, say, wait_for, walk)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 240
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
@@ -225,6 +222,18 @@ class Run:
         wait_for(lambda: self.box_with_button("Oui") is None, CHANGE_LIMIT_S,
                  "the question closing")
 
+    def outcome_handled(self):
+        """Returns once the program has handled the outcome of its print run, which opened
+        the last box: the program answers the screen reader from its event loop, so by
+        the answer to a question asked after the box closed the box's loop has ended, and
+        by the answer to the next one the handler that opened it has returned. The box
+        comes with the run's outcome, after the run's last request to the print server has
+        been answered, and the server keeps a job's document from the moment it accepts
+        the job: its spool then holds every job the run sent."""
+        for _ in range(2):
+            if self.frame() is None:
+                raise Fatal("the main window is gone from the AT-SPI desktop")
+
     def expect_box(self, message, what):
         """After "Imprimer" and "Oui": the default error box says message; answers it."""
         c = self.checks
@@ -245,7 +254,7 @@ class Run:
         c = self.checks
         jobs_before = len(self.cups.job_files())
         self.expect_box(message, what)
-        time.sleep(0.5)
+        self.outcome_handled()
         c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
 
@@ -469,51 +478,29 @@ class Run:
         self.slow_print_and_quit()
 
 
-def missing_tools():
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import", "pdfinfo",
-                           "pdftotext", "pdftoppm") if shutil.which(t) is None]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
-    return missing
+def missing():
+    """The tools the test needs, and what a private CUPS server with a cups-pdf printer
+    needs here."""
+    reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import",
+                             "pdfinfo", "pdftotext", "pdftoppm"))
+    reason = unavailable()
+    return reasons + [f"a private CUPS server: {reason}"] if reason else reasons
+
+
+def servers(log_dir):
+    """The print server, the relay in front of it, the desktop; each is started before the
+    next is made, so the relay takes the server's port."""
+    cups = CupsServer(log_dir=log_dir)
+    yield cups
+    yield DelayingRelay(cups.port, lifetime=OVERALL_LIMIT_S)
+    yield XSession(log_dir=log_dir)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--out", default=".", help="folder for the printed page and logs")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    reason = unavailable()
-    if reason:
-        print(f"SKIP: no private CUPS server: {reason}", flush=True)
-        return SKIP
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, "e2e-print-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-    run = None
-    try:
-        with CupsServer(log_dir=log_dir) as cups, \
-                DelayingRelay(cups.port, lifetime=OVERALL_LIMIT_S) as relay, \
-                XSession(log_dir=log_dir) as session:
-            run = Run(session, cups, relay, os.path.abspath(args.program),
-                      os.path.abspath(args.out))
-            run_reported(run, reported=(Fatal, CupsError))
-    except CupsError as e:
-        print(f"SKIP: cupsd cannot run here: {e}", flush=True)
-        return SKIP
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-print-logs", OVERALL_LIMIT_S, missing, servers,
+        make_run=lambda cups, relay, session, *where: Run(session, cups, relay, *where),
+        start_errors=(SessionError, CupsError), reported=(Fatal, CupsError))
 
 
 if __name__ == "__main__":
