@@ -24,16 +24,10 @@ std::unique_ptr<BarChart> screenChart(const QString& title, double a, double b, 
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
     s.panelColor = QColor(77, 77, 57);
-    s.bevelOuter = BevelStyle::None;
     s.title.text = title;
     s.title.color = Qt::white;
     s.title.bandColor = QColor(77, 77, 57);
-    s.title.adjustFrame = false;
-    s.view3DWalls = false;
-    s.legendVisible = false;
-    s.leftAxis.visible = false;
     s.bottomAxis.labelColor = Qt::white;
-    s.clipPoints = false;
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
     BarSeriesSettings ss;
