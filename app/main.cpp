@@ -1,9 +1,9 @@
 // TALVIREN start-up: the application with its title, then its four long-lived objects in
 // order (the main window, the About window, the formula window, the report), then the
 // event loop, whose first act is to show the main window; that first showing runs the
-// calculation, so the window opens on a worked example. First of all, the system's font
-// configuration is read on a thread of its own while the application connects to the
-// window system.
+// calculation, so the window opens on a worked example. The system's font configuration
+// and Qt's font list are prepared on a thread of their own while the objects are built, and
+// that thread is over before the event loop starts.
 
 #include "app/programme.h"
 #include "app/startup.h"
@@ -15,9 +15,9 @@
 int main(int argc, char** argv) {
     talviren::FontConfigurationAhead fonts;
     QApplication app(argc, argv);
-    fonts.wait();
     talviren::prepareApplication(app);
     talviren::ProgramObjects objects;
+    fonts.wait();
     QObject::connect(programform, &Tprogramform::quitConfirmed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     QTimer::singleShot(0, programform, [] { programform->show(); });

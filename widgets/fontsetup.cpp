@@ -10,8 +10,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <string>
 #include <system_error>
 #endif
 
@@ -19,93 +17,60 @@ namespace talviren {
 
 namespace {
 
-// The object whose font list the application's constructor starts (the first of those
-// alive), and whether the list was filled on its thread.
+// The object that prepares the fonts (the first of those alive), whether its thread runs,
+// and whether the font list was filled there.
 FontConfigurationAhead* armed = nullptr;
+std::atomic<bool> threadRunning{false};
 std::atomic<bool> filledAhead{false};
 
-} // namespace
-
 #ifdef TALVIREN_HAVE_FONTCONFIG
-namespace {
-
-// Qt takes the launcher's start-up notification id out of the environment while it
-// connects to the window system, and taking a variable out moves every later one a place
-// back: fontconfig, reading the environment on the other thread at that moment, could step
-// over one (HOME, or one of its own). Put last, the id takes only itself out.
-void putStartupIdLast() {
-    const char* id = std::getenv("DESKTOP_STARTUP_ID");
-    if (!id)
-        return;
-    const std::string value = id;
-    unsetenv("DESKTOP_STARTUP_ID");
-    setenv("DESKTOP_STARTUP_ID", value.c_str(), 1);
-}
-
-void readConfiguration() {
-    // fontconfig reads the numbers of its files through the C library, which follows the
-    // locale, and converts them for whichever locale is in force; Qt sets the process's
-    // locale meanwhile. This thread keeps the C locale of its own throughout, so that no
-    // number is read half in one locale and half in the other.
+// The thread: the configuration, and for a GUI application Qt's font list from it, which
+// Qt fills holding its font database's lock, so that the program's first text waits for
+// the list instead of reading the configuration a second time.
+//
+// fontconfig reads the numbers of its files through the C library, which follows the
+// locale, and converts them for whichever locale is in force; Qt sets the process's locale
+// meanwhile. This thread keeps the C locale of its own throughout, so that no number is
+// read half in one locale and half in the other.
+void prepareFonts(bool fillFontList) {
     const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     const locale_t previous = c ? uselocale(c) : locale_t(0);
-    FcInit();
+    if (fillFontList) {
+        QFontDatabase::families();
+        filledAhead = true;
+    } else {
+        FcInit();
+    }
     if (c) {
         uselocale(previous);
         freelocale(c);
     }
 }
-
-// The thread: the configuration, then Qt's font list when the application asks for it
-// (an invalid `fontList` asks nothing).
-void readAhead(std::promise<void> read, std::future<bool> fontList) {
-    readConfiguration();
-    read.set_value();
-    if (fontList.valid() && fontList.get()) {
-        QFontDatabase::families();
-        filledAhead = true;
-    }
-}
+#endif
 
 } // namespace
-#endif
 
 FontConfigurationAhead::FontConfigurationAhead() {
 #ifdef TALVIREN_HAVE_FONTCONFIG
-    putStartupIdLast();
-    // The first object alive fills the font list; the others only read.
-    const bool fills = !armed;
-    std::future<bool> fontList;
-    if (fills)
-        fontList = fontList_.get_future();
-    try {
-        std::promise<void> read;
-        configurationRead_ = read.get_future();
-        reader_ = std::thread(readAhead, std::move(read), std::move(fontList));
-    } catch (const std::system_error&) {
-        // No thread to be had: Qt reads the configuration itself at the first text, and
-        // fills its font list there too.
-        return;
-    }
-    if (!fills)
-        return;
+    if (armed)
+        return; // the first object alive prepares the fonts
     armed = this;
     static const bool registered = [] {
         // Called by the application's constructor once its window system connection
-        // stands; the routines end as the application begins to be taken down.
-        qAddPreRoutine(startFontList);
-        qAddPostRoutine(joinFontList);
+        // stands, and as the application begins to be taken down.
+        qAddPreRoutine(startAhead);
+        qAddPostRoutine(endAhead);
         return true;
     }();
     Q_UNUSED(registered);
     // An application that stands already has connected.
     if (QCoreApplication::instance())
-        startFontList();
+        start();
 #endif
 }
 
 FontConfigurationAhead::~FontConfigurationAhead() {
-    finish();
+    wait();
     if (armed == this)
         armed = nullptr;
 }
@@ -114,32 +79,40 @@ bool FontConfigurationAhead::fontListFilledAhead() {
     return filledAhead.load();
 }
 
-void FontConfigurationAhead::answerFontList(bool fill) {
-    if (fontListAnswered_)
-        return;
-    fontListAnswered_ = true;
-    fontList_.set_value(fill);
+bool FontConfigurationAhead::running() {
+    return threadRunning.load();
 }
 
-void FontConfigurationAhead::startFontList() {
+void FontConfigurationAhead::startAhead() {
     if (armed)
-        armed->answerFontList(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
+        armed->start();
 }
 
-void FontConfigurationAhead::joinFontList() {
+void FontConfigurationAhead::endAhead() {
     if (armed)
-        armed->finish();
+        armed->wait();
 }
 
-void FontConfigurationAhead::finish() {
-    answerFontList(false);
+void FontConfigurationAhead::start() {
+#ifdef TALVIREN_HAVE_FONTCONFIG
     if (reader_.joinable())
-        reader_.join();
+        return;
+    const bool fill = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    threadRunning = true;
+    try {
+        reader_ = std::thread(prepareFonts, fill);
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt reads the configuration itself at the first text.
+        threadRunning = false;
+    }
+#endif
 }
 
 void FontConfigurationAhead::wait() {
-    if (configurationRead_.valid())
-        configurationRead_.wait();
+    if (!reader_.joinable())
+        return;
+    reader_.join();
+    threadRunning = false;
 }
 
 } // namespace talviren

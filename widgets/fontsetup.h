@@ -1,25 +1,27 @@
 #pragma once
-// The system's font configuration, read on a thread of its own while the application
-// object connects to the window system. Where Qt draws text through fontconfig (Linux and
+// The system's font configuration and Qt's font list, prepared on a thread of their own
+// while the program builds its windows. Where Qt draws text through fontconfig (Linux and
 // the other free desktops), reading that configuration (some fifty XML files and the font
-// caches) is the largest single piece of the program's start-up; read ahead, the first
-// font the program asks for finds it ready. Elsewhere there is nothing to read and nothing
-// happens.
+// caches) and filling Qt's font list from it is the largest single piece of the program's
+// start-up; done ahead, the first text the program lays out finds them ready (or waits for
+// the list, which Qt guards for use from any thread). Elsewhere nothing happens.
 //
-// Construct it before the QApplication, while the process has one thread, and call wait()
-// right after: fontconfig keeps one configuration per process, which Qt reads at the first
-// text, and that first text must find it whole.
+// Construct it before the QApplication and call wait() once the windows are built, before
+// the event loop shows the first of them. The thread starts as the application's
+// constructor ends (Qt's pre-routine), and wait() ends it:
 //
-// Then the same thread waits, already running, until the application object has connected
-// to the window system (Qt says so from within its constructor, moments before the
-// constructor returns), and fills Qt's own font list from that configuration while the
-// application object finishes and the program goes on. A thread started only at that
-// moment would often be on its way still when the program's first text needs the list,
-// and the main thread would fill it itself. Qt's font list is guarded for use from any
-// thread, and the first text the program lays out waits for the list if it is not
-// complete yet. The thread is over before the application object is taken down.
+//   - fontconfig reads the environment (HOME, the XDG folders, its own variables) with the
+//     C library's getenv, which nothing guards against a concurrent setenv or unsetenv.
+//     So the thread runs only while nothing changes the environment: Qt takes the
+//     launcher's start-up notification id (DESKTOP_STARTUP_ID) out of it while it connects
+//     to the window system, inside the application's constructor and before the thread
+//     starts; it takes the activation token (XDG_ACTIVATION_TOKEN) out only when a window
+//     asks to be activated, after wait(); the program itself never changes it.
+//   - the thread keeps a C locale of its own, so that the numbers of the configuration are
+//     read alike whatever locale Qt sets for the process meanwhile.
+//
+// The thread is over before the application object is taken down, wait() or not.
 
-#include <future>
 #include <thread>
 
 namespace talviren {
@@ -27,31 +29,29 @@ namespace talviren {
 class FontConfigurationAhead {
 public:
     FontConfigurationAhead();
-    // Waits for the reading, if wait() has not, and for the thread to end.
+    // Waits for the thread, if wait() has not.
     ~FontConfigurationAhead();
 
     FontConfigurationAhead(const FontConfigurationAhead&) = delete;
     FontConfigurationAhead& operator=(const FontConfigurationAhead&) = delete;
 
-    // Returns once the configuration is read; at once when nothing is being read.
+    // Returns once the configuration is read and Qt's font list filled, and the thread has
+    // ended; at once when nothing is being prepared.
     void wait();
 
-    // Whether Qt's font list was filled on the second thread (for the tests; it is set
-    // once the filling is over).
+    // Whether Qt's font list was filled on the thread (for the tests; it is set once the
+    // filling is over).
     static bool fontListFilledAhead();
+    // Whether a thread of the font set-up is running: from just before it starts to its end
+    // (for the tests, which check that nothing changes the environment meanwhile).
+    static bool running();
 
 private:
-    static void startFontList();
-    static void joinFontList();
-    // Tells the thread, once, whether to fill the font list after the reading.
-    void answerFontList(bool fill);
-    // Tells the thread not to fill the list if it has not been told yet, and waits for it.
-    void finish();
+    static void startAhead();
+    static void endAhead();
+    void start();
 
     std::thread reader_;
-    std::future<void> configurationRead_;
-    std::promise<bool> fontList_;
-    bool fontListAnswered_ = false;
 };
 
 } // namespace talviren

@@ -1,27 +1,58 @@
 // The font configuration read ahead: it is the one Qt then draws with, it matches every
 // font as a configuration read on the main thread does, Qt's font list is filled from it
-// on a thread of its own, and reading it ahead keeps the launcher's start-up notification
-// id. The program's own order is kept: the reading
-// starts before the application object and is waited for right after it.
+// on a thread of its own, and nothing changes the environment while that thread runs: the
+// C library's setenv, unsetenv, putenv and clearenv are wrapped here and note every call
+// made meanwhile. The program's own order is kept: the object is made before the
+// application, a window with text is built, then the thread is waited for and the window
+// shown. Run on the offscreen platform and under xcb (tst_fontsetup_xcb), where Qt takes
+// the launcher's start-up notification id out of the environment as it connects.
 
 #include "widgets/fontsetup.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QTest>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #ifdef TALVIREN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
-extern char** environ;
-
 using namespace talviren;
 
 namespace {
+
+// Every change of the environment: the call, and whether the font set-up's thread ran.
+struct EnvironmentChange {
+    std::string call;
+    bool whileRunning;
+};
+std::mutex changesLock;
+std::vector<EnvironmentChange> changes;
+
+void noteChange(const char* call, const char* name) {
+    const bool running = FontConfigurationAhead::running();
+    const std::lock_guard<std::mutex> lock(changesLock);
+    changes.push_back({std::string(call) + "(" + (name ? name : "") + ")", running});
+}
+
+template <class Function> Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+std::vector<EnvironmentChange> changesSoFar() {
+    const std::lock_guard<std::mutex> lock(changesLock);
+    return changes;
+}
 
 #ifdef TALVIREN_HAVE_FONTCONFIG
 // What `config` makes of the font description `name`: the file it ends on with every
@@ -45,6 +76,32 @@ QByteArray matched(FcConfig* config, const char* name) {
 #endif
 
 } // namespace
+
+// The C library's calls that change the environment, noted and passed on. Qt's qputenv
+// and qunsetenv end here too.
+extern "C" int setenv(const char* name, const char* value, int overwrite) {
+    noteChange("setenv", name);
+    static const auto real = next<int (*)(const char*, const char*, int)>("setenv");
+    return real(name, value, overwrite);
+}
+
+extern "C" int unsetenv(const char* name) {
+    noteChange("unsetenv", name);
+    static const auto real = next<int (*)(const char*)>("unsetenv");
+    return real(name);
+}
+
+extern "C" int putenv(char* string) {
+    noteChange("putenv", string);
+    static const auto real = next<int (*)(char*)>("putenv");
+    return real(string);
+}
+
+extern "C" int clearenv() {
+    noteChange("clearenv", nullptr);
+    static const auto real = next<int (*)()>("clearenv");
+    return real();
+}
 
 class TestFontSetup : public QObject {
     Q_OBJECT
@@ -100,29 +157,43 @@ private Q_SLOTS:
         QCOMPARE(matched(readAhead_, name.constData()), expected);
     }
 
-    void startupIdKeptAndLast() {
-        setenv("DESKTOP_STARTUP_ID", "talviren-launch_TIME1234", 1);
-        setenv("TALVIREN_AFTER_ID", "1", 1); // a variable after the id, at first
-        {
-            FontConfigurationAhead again;
-            again.wait();
-        }
-        QCOMPARE(QByteArray(std::getenv("DESKTOP_STARTUP_ID")),
-                 QByteArray("talviren-launch_TIME1234"));
-        QCOMPARE(QByteArray(std::getenv("TALVIREN_AFTER_ID")), QByteArray("1"));
-        char** last = environ;
-        while (last[1])
-            ++last;
-        QCOMPARE(QByteArray(*last), QByteArray("DESKTOP_STARTUP_ID=talviren-launch_TIME1234"));
-        unsetenv("DESKTOP_STARTUP_ID");
-        unsetenv("TALVIREN_AFTER_ID");
+    void environmentUnchangedWhileTheThreadRuns() {
+        // The thread did run (it filled the list), and nothing changed the environment
+        // meanwhile: not the program, not Qt connecting to the window system.
+        for (const EnvironmentChange& change : changesSoFar())
+            QVERIFY2(!change.whileRunning, change.call.c_str());
+        QVERIFY(!FontConfigurationAhead::running());
+        QVERIFY(FontConfigurationAhead::fontListFilledAhead());
     }
 
-    void noStartupIdNoneMade() {
-        unsetenv("DESKTOP_STARTUP_ID");
-        FontConfigurationAhead again;
-        again.wait();
+    void changesAreSeen() {
+        // The wrapping sees a change: the check above is not blind.
+        const std::size_t before = changesSoFar().size();
+        qputenv("TALVIREN_FONT_TEST", "1");
+        qunsetenv("TALVIREN_FONT_TEST");
+        const std::vector<EnvironmentChange> after = changesSoFar();
+        QCOMPARE(after.size(), before + 2);
+        QCOMPARE(after.back().call, std::string("unsetenv(TALVIREN_FONT_TEST)"));
+        QVERIFY(!after.back().whileRunning);
+    }
+
+    void startupIdTakenByQtBeforeTheThread() {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("only the xcb platform takes the start-up notification id");
+        // Qt read the id (it takes it out of the environment only then), before the thread.
         QVERIFY(!std::getenv("DESKTOP_STARTUP_ID"));
+        bool taken = false;
+        for (const EnvironmentChange& change : changesSoFar())
+            taken = taken || change.call == "unsetenv(DESKTOP_STARTUP_ID)";
+        QVERIFY(taken);
+    }
+
+    void laterObjectsPrepareNothing() {
+        const std::size_t before = changesSoFar().size();
+        FontConfigurationAhead again;
+        QVERIFY(!FontConfigurationAhead::running());
+        again.wait();
+        QCOMPARE(changesSoFar().size(), before);
     }
 #endif
 
@@ -136,9 +207,17 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
+    // As a launcher leaves them for a program it starts with start-up notification.
+    setenv("DESKTOP_STARTUP_ID", "talviren-launch_TIME1234", 1);
+    setenv("XDG_ACTIVATION_TOKEN", "talviren-token", 1);
     FontConfigurationAhead ahead;
     QApplication app(argc, argv);
+    // A window with text is built while the thread runs, then shown once it is over.
+    QLabel window(QStringLiteral("Formule de HUME"));
+    window.adjustSize();
     ahead.wait();
+    window.show();
+    QCoreApplication::processEvents();
     TestFontSetup test;
     return QTest::qExec(&test, argc, argv);
 }
