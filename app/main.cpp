@@ -5,7 +5,7 @@
 // and Qt's font list are prepared on a thread of their own while the objects are built, and
 // that thread is over before the event loop starts.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "widgets/fontsetup.h"
 
@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     talviren::prepareApplication(app);
     talviren::ProgramObjects objects;
     fonts.wait();
-    QObject::connect(programform, &Tprogramform::quitConfirmed, &app, &QApplication::quit,
+    talviren::MainWindow& window = objects.mainWindow();
+    QObject::connect(&window, &talviren::MainWindow::quitConfirmed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    QTimer::singleShot(0, programform, [] { programform->show(); });
+    QTimer::singleShot(0, &window, [&window] { window.show(); });
     return app.exec();
 }

@@ -18,9 +18,9 @@ struct Compartment {
 };
 
 const Compartment kCompartments[] = {
-    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::DryLeanMass},
-    {"EAU", QColor(255, 128, 128), &CompositionResult::TotalWater},
-    {"GRASSE", QColor(168, 0, 0), &CompositionResult::FatMass},
+    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::dryLeanMass},
+    {"EAU", QColor(255, 128, 128), &CompositionResult::totalWater},
+    {"GRASSE", QColor(168, 0, 0), &CompositionResult::fatMass},
 };
 
 ChartSettings compositionChartSettings(const QString& title) {
@@ -58,7 +58,7 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
     return chart.addSeries(std::move(series));
 }
 
-void FillCompositionChart(BarSeries& series, const CompositionResult& result,
+void fillCompositionChart(BarSeries& series, const CompositionResult& result,
                           const QString& decimalSeparator) {
     const std::string separator = decimalSeparator.toStdString();
     QList<BarPoint> points;
@@ -66,8 +66,8 @@ void FillCompositionChart(BarSeries& series, const CompositionResult& result,
     for (const Compartment& c : kCompartments) {
         const double value = result.*c.member;
         points.append(BarPoint{QString::fromLatin1(c.label), value, c.color});
-        marks.append(QString::fromStdString(PercentText(
-            MarkPercent(value, result.DryLeanMass, result.TotalWater, result.FatMass), separator)));
+        marks.append(QString::fromStdString(percentText(
+            markPercent(value, result.dryLeanMass, result.totalWater, result.fatMass), separator)));
     }
     // Points and marks in one step: the chart repaints once, never half filled.
     series.setPoints(points, [marks](const BarSeries&, int index) { return marks.value(index); });

@@ -19,7 +19,7 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title);
 // Replaces the points of series with the three compartments of result, in the order
 // "MAIGRE" (dry lean mass), "EAU" (water), "GRASSE" (fat), each in its colour; the marks
 // read their share by the program's percent text with the given decimal separator.
-void FillCompositionChart(BarSeries& series, const CompositionResult& result,
+void fillCompositionChart(BarSeries& series, const CompositionResult& result,
                           const QString& decimalSeparator);
 
 } // namespace talviren

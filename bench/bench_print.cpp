@@ -10,10 +10,10 @@
 // CUPS server that CUPS_SERVER names: bench/bench_print.py starts a private one with a
 // cups-pdf printer and runs this with --cups. Other arguments are ignored.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "assessment/regional.h"
-#include "report/impression.h"
 #include "report/pagekit.h"
+#include "report/report.h"
 #include "widgets/failure.h"
 
 #include "../tests/support/fakeprintsystem.h"
@@ -30,6 +30,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using talviren::MainWindow;
+using talviren::Report;
 
 namespace {
 
@@ -89,25 +92,32 @@ int main(int argc, char** argv) {
     QStringList failures;
     talviren::setFailurePresenter([&failures](const QString& m) { failures << m; });
 
-    Tprogramform window(Tprogramform::Context{[] { return QDate::currentDate(); },
-                                              talviren::RegionalSettings::french()});
-    programform = &window;
+    // The report is made after the window, as at start-up; "Imprimer" reaches it.
+    std::unique_ptr<Report> report;
+    MainWindow::Peers peers;
+    peers.isPrinting = [&report] { return report && report->isPrinting(); };
+    peers.print = [&report](const talviren::ReportContents& contents) {
+        if (report)
+            report->print(contents);
+    };
+    MainWindow window(MainWindow::Context{[] { return QDate::currentDate(); },
+                                          talviren::RegionalSettings::french()},
+                      std::move(peers));
     window.show();
     QCoreApplication::processEvents();
 
-    const double create = medianMs([] { TQuickReportImage made; });
+    const double create = medianMs([] { Report made; });
 
-    TQuickReportImage report;
-    QuickReportImage = &report;
+    report = std::make_unique<Report>();
     auto printers = std::make_shared<FakePrintSystem::State>();
     if (!cups)
-        report.setPrintSystem(std::make_unique<FakePrintSystem>(printers));
+        report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
 
     YesClicker yes;
     double handedOver = 0;
     std::vector<double> prints;
     for (int i = 0; i <= kRuns; ++i) {
-        talviren::guarded([&] { window.Image11Click(); });
+        talviren::guarded([&] { window.printReport(); });
         handedOver = yes.sinceYes();
         if (i > 0) // the first is the warm-up
             prints.push_back(handedOver);
@@ -124,7 +134,7 @@ int main(int argc, char** argv) {
         writer.setPageLayout(talviren::reportPageLayout());
         writer.setResolution(1200);
         QPainter painter(&writer);
-        talviren::renderPage(painter, report.page());
+        talviren::renderPage(painter, report->page());
     });
 
     std::printf("report object created          %8.3f ms (median of %d)\n", create, kRuns);

@@ -27,17 +27,17 @@ struct SheetTexts {
 
 void calculate(const Sheet& s, SheetTexts& out) {
     const CompositionResult hume =
-        CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight);
+        compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
     const CompositionResult watson =
-        CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     std::size_t i = 0, m = 0;
     for (const CompositionResult* r : {&hume, &watson}) {
-        out.results[i++] = NumberText(r->TotalWater, ",");
-        out.results[i++] = NumberText(r->LeanMass, ",");
-        out.results[i++] = NumberText(r->FatMass, ",");
-        const double a = r->DryLeanMass, b = r->TotalWater, c = r->FatMass;
+        out.results[i++] = numberText(r->totalWater, ",");
+        out.results[i++] = numberText(r->leanMass, ",");
+        out.results[i++] = numberText(r->fatMass, ",");
+        const double a = r->dryLeanMass, b = r->totalWater, c = r->fatMass;
         for (double v : {a, b, c})
-            out.marks[m++] = PercentText(MarkPercent(v, a, b, c), ",");
+            out.marks[m++] = percentText(markPercent(v, a, b, c), ",");
     }
 }
 
@@ -75,9 +75,9 @@ void BM_FormulasAndDerivations(benchmark::State& state) {
     for (auto _ : state) {
         const Sheet s = input(state);
         CompositionResult hume =
-            CompositionFromWater(HumeWater(s.sex, s.weight, s.height), s.weight);
+            compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
         CompositionResult watson =
-            CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+            compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
         benchmark::DoNotOptimize(hume);
         benchmark::DoNotOptimize(watson);
     }
@@ -87,12 +87,12 @@ BENCHMARK(BM_FormulasAndDerivations)->Arg(0);
 void BM_SixNumberTexts(benchmark::State& state) {
     const Sheet s = input(state);
     const CompositionResult r =
-        CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     for (auto _ : state) {
         for (double v :
-             {r.TotalWater, r.LeanMass, r.FatMass, r.TotalWater, r.LeanMass, r.FatMass}) {
+             {r.totalWater, r.leanMass, r.fatMass, r.totalWater, r.leanMass, r.fatMass}) {
             benchmark::DoNotOptimize(v);
-            std::string text = NumberText(v, ",");
+            std::string text = numberText(v, ",");
             benchmark::DoNotOptimize(text);
         }
     }
@@ -102,13 +102,13 @@ BENCHMARK(BM_SixNumberTexts)->Arg(0);
 void BM_SixMarks(benchmark::State& state) {
     const Sheet s = input(state);
     const CompositionResult r =
-        CompositionFromWater(WatsonWater(s.sex, s.weight, s.height, s.age), s.weight);
+        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     for (auto _ : state) {
         for (int chart = 0; chart < 2; ++chart) {
-            double a = r.DryLeanMass, b = r.TotalWater, c = r.FatMass;
+            double a = r.dryLeanMass, b = r.totalWater, c = r.fatMass;
             benchmark::DoNotOptimize(a);
             for (double v : {a, b, c}) {
-                std::string text = PercentText(MarkPercent(v, a, b, c), ",");
+                std::string text = percentText(markPercent(v, a, b, c), ",");
                 benchmark::DoNotOptimize(text);
             }
         }

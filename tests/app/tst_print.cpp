@@ -3,10 +3,10 @@
 // "Nouveau", the failures in the default error box with the window unchanged, and a
 // second click while a page is produced.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
-#include "report/impression.h"
+#include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
@@ -19,6 +19,7 @@
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
+#include "../support/reportboxes.h"
 
 #include <QTest>
 
@@ -44,32 +45,34 @@ QString printedAt(const QList<pdf::Word>& words, double left, double top, double
 
 class TestPrint : public QObject {
     Q_OBJECT
-    std::unique_ptr<Tprogramform> window;
-    std::unique_ptr<TQuickReportImage> report;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Report> report;
     std::shared_ptr<FakePrintSystem::State> printers;
 
     // Clicks "Imprimer" and answers the question with the given button.
     QList<SeenBox> print(const QString& answer) {
         ModalWatcher watcher(ModalWatcher::clickButton(answer));
-        guarded([this] { window->Image11Click(); });
+        guarded([this] { window->printReport(); });
         return watcher.seen;
     }
 
 private Q_SLOTS:
     void init() {
-        window = std::make_unique<Tprogramform>(
-            Tprogramform::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
-        programform = window.get();
+        report = std::make_unique<Report>();
+        MainWindow::Peers peers;
+        peers.isPrinting = [this] { return report->isPrinting(); };
+        peers.print = [this](const ReportContents& contents) { report->print(contents); };
+        window = std::make_unique<MainWindow>(
+            MainWindow::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()},
+            std::move(peers));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        report = std::make_unique<TQuickReportImage>();
-        QuickReportImage = report.get();
         printers = std::make_shared<FakePrintSystem::State>();
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
     void cleanup() {
-        report.reset();
         window.reset();
+        report.reset();
     }
 
     void answerNonPrintsNothing() {
@@ -80,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(seen[0].icon, QMessageBox::Question);
         QCOMPARE(seen[0].defaultButton, QStringLiteral("&Oui"));
         QVERIFY(printers->jobs.isEmpty());
-        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("Nom")); // nothing copied
+        QCOMPARE(reportTextBox(*report, "surname")->caption(),
+                 QStringLiteral("Nom")); // nothing copied
     }
 
     void printsTheSheetAsShown() {
@@ -94,44 +98,44 @@ private Q_SLOTS:
 
         const PatientSheet& s = window->sheet();
         const std::pair<TextBox*, QString> copies[] = {
-            {report->QRLabel2, s.EditNOM->text()},
-            {report->QRLabel3, s.EditPRENOM->text()},
-            {report->QRLabel4, s.EditNAISSANCE->value()},
-            {report->QRLabel5, s.EditEXAMEN->value()},
-            {report->QRLabel40, s.COMBOSEX->currentText()},
-            {report->QRLabel42, s.EDITTAILLE->text()},
-            {report->QRLabel43, s.EDITPOIDS->text()},
-            {report->QRLabel8, s.EDITHUME1->text()},
-            {report->QRLabel10, s.EDITHUME2->text()},
-            {report->QRLabel12, s.EDITHUME3->text()},
-            {report->QRLabel18, s.EDITWATSON1->text()},
-            {report->QRLabel6, s.EDITWATSON2->text()},
-            {report->QRLabel37, s.EDITWATSON3->text()}};
+            {reportTextBox(*report, "surname"), s.surnameField()->text()},
+            {reportTextBox(*report, "firstName"), s.firstNameField()->text()},
+            {reportTextBox(*report, "birthDate"), s.birthDateField()->value()},
+            {reportTextBox(*report, "examinationDate"), s.examinationDateField()->value()},
+            {reportTextBox(*report, "sex"), s.sexField()->currentText()},
+            {reportTextBox(*report, "height"), s.heightField()->text()},
+            {reportTextBox(*report, "weight"), s.weightField()->text()},
+            {reportTextBox(*report, "humeWater"), s.humeWaterField()->text()},
+            {reportTextBox(*report, "humeLeanMass"), s.humeLeanMassField()->text()},
+            {reportTextBox(*report, "humeFatMass"), s.humeFatMassField()->text()},
+            {reportTextBox(*report, "watsonWater"), s.watsonWaterField()->text()},
+            {reportTextBox(*report, "watsonLeanMass"), s.watsonLeanMassField()->text()},
+            {reportTextBox(*report, "watsonFatMass"), s.watsonFatMassField()->text()}};
         for (const auto& [box, text] : copies)
             QCOMPARE(box->caption(), text);
-        QCOMPARE(report->QRLabel4->caption(), QStringLiteral("03/05/1963"));
-        QCOMPARE(report->QRLabel40->caption(), QStringLiteral("Masculin"));
+        QCOMPARE(reportTextBox(*report, "birthDate")->caption(), QStringLiteral("03/05/1963"));
+        QCOMPARE(reportTextBox(*report, "sex")->caption(), QStringLiteral("Masculin"));
 
         const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
         QCOMPARE(printedAt(words, 124.3, 54.2, 177.5), QStringLiteral("COMPOSITION"));
-        QCOMPARE(printedAt(words, 124.3, 73.2, 177.5), s.EditEXAMEN->value());
+        QCOMPARE(printedAt(words, 124.3, 73.2, 177.5), s.examinationDateField()->value());
         QCOMPARE(printedAt(words, 130.7, 185.4, 169.0), QStringLiteral("170"));
-        QCOMPARE(printedAt(words, 141.2, 204.5, 169.0), s.EDITHUME1->text());
-        QCOMPARE(s.EDITHUME1->text(), QStringLiteral("39,875636"));
+        QCOMPARE(printedAt(words, 141.2, 204.5, 169.0), s.humeWaterField()->text());
+        QCOMPARE(s.humeWaterField()->text(), QStringLiteral("39,875636"));
         // The charts print their percent marks.
         int marks = 0;
         for (const pdf::Word& w : words)
             marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
         QCOMPARE(marks, 6);
         // The screen charts are back in their colours.
-        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->Chart2->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(Qt::white));
     }
 
     void afterNouveau() {
         if (!pdf::available())
             QSKIP("poppler-utils not installed");
-        window->Image5Click();
+        window->newSheet();
         print(QStringLiteral("&Oui"));
         QCOMPARE(printers->jobs.size(), 1);
         const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
@@ -192,22 +196,22 @@ private Q_SLOTS:
         printers->settings.printers = installed;
         printers->settings.defaultPrinter = defaultPrinter;
         printers->settings.printerUsable = usable;
-        const QString water = window->sheet().EDITHUME1->text();
-        const QString chart = window->Chart1->pointsDescription();
+        const QString water = window->sheet().humeWaterField()->text();
+        const QString chart = window->humeChart()->pointsDescription();
         RecordedFailures failures;
         print(QStringLiteral("&Oui"));
         QCOMPARE(failures.messages, QStringList{message});
-        QCOMPARE(window->sheet().EDITHUME1->text(), water);
-        QCOMPARE(window->Chart1->pointsDescription(), chart);
-        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->Chart1->bottomAxisLabelColor(), QColor(Qt::white));
-        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(window->sheet().humeWaterField()->text(), water);
+        QCOMPARE(window->humeChart()->pointsDescription(), chart);
+        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
     }
 
     // A click on "Imprimer" while the page is produced asks nothing and prints nothing.
     void secondClickWhilePrinting() {
         printers->onOpen = [this] {
-            QMetaObject::invokeMethod(window->Image11, "click", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(window->printButton(), "click", Qt::QueuedConnection);
         };
         const QList<SeenBox> seen = print(QStringLiteral("&Oui"));
         QCoreApplication::processEvents();

@@ -23,10 +23,10 @@ Q_DECLARE_METATYPE(talviren::CompositionResult)
 namespace {
 
 CompositionResult hume(std::string_view sex, int H, int W) {
-    return CompositionFromWater(HumeWater(sex, W, H), W);
+    return compositionFromWater(humeWater(sex, W, H), W);
 }
 CompositionResult watson(std::string_view sex, int H, int W, int A) {
-    return CompositionFromWater(WatsonWater(sex, W, H, A), W);
+    return compositionFromWater(watsonWater(sex, W, H, A), W);
 }
 
 QStringList marks(const BarSeries& series) {
@@ -104,10 +104,10 @@ private Q_SLOTS:
         QFETCH(CompositionResult, result);
         QFETCH(QStringList, expected);
         Chart c;
-        FillCompositionChart(*c.series, result, QStringLiteral(","));
+        fillCompositionChart(*c.series, result, QStringLiteral(","));
         QCOMPARE(c.series->count(), 3);
         const QString labels[] = {"MAIGRE", "EAU", "GRASSE"};
-        const double values[] = {result.DryLeanMass, result.TotalWater, result.FatMass};
+        const double values[] = {result.dryLeanMass, result.totalWater, result.fatMass};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(c.series->point(i).label, labels[i]);
             QCOMPARE(c.series->point(i).value, values[i]);
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void theSeparatorIsTheRegionalOne() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral("."));
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral("."));
         QCOMPARE(marks(*c.series), QStringList({"21.07 %", "56.97 %", "21.97 %"}));
     }
 
@@ -131,10 +131,10 @@ private Q_SLOTS:
         Chart c;
         QCOMPARE(c.series->count(), 0);
         QCOMPARE(c.chart.accessibleDescription(), QString());
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
         QCOMPARE(c.series->count(), 3);
-        FillCompositionChart(*c.series, CompositionResult{}, QStringLiteral(","));
+        fillCompositionChart(*c.series, CompositionResult{}, QStringLiteral(","));
         QCOMPARE(c.series->count(), 3);
         QCOMPARE(c.series->point(1).value, 0.0);
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
     // the three points with their marks already in place.
     void aRefillIsOneChange() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
         QStringList seen;
         int changes = 0;
         connect(c.series, &BarSeries::changed, this, [&] {
@@ -151,14 +151,14 @@ private Q_SLOTS:
             seen = marks(*c.series);
         });
         const examples::WorkedExample& small = examples::kWorkedExamples[3];
-        FillCompositionChart(*c.series, examples::watsonResult(small), QStringLiteral(","));
+        fillCompositionChart(*c.series, examples::watsonResult(small), QStringLiteral(","));
         QCOMPARE(changes, 1);
         QCOMPARE(seen, examples::texts(small.watsonMarks));
     }
 
     void barsStandInTheirColours() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
         const QImage image = c.chart.grab().toImage();
         for (int i = 0; i < 3; ++i) {
             const BarGeometry g = c.chart.barGeometry(0, i);
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void aNegativeBarHangsBelowZeroWithItsMarkUnder() {
         Chart c;
-        FillCompositionChart(*c.series, watson(kFemale, 142, 25, 0), QStringLiteral(","));
+        fillCompositionChart(*c.series, watson(kFemale, 142, 25, 0), QStringLiteral(","));
         const QImage image = c.chart.grab().toImage();
         const BarGeometry fat = c.chart.barGeometry(0, 2);
         QVERIFY(fat.hanging);
@@ -211,8 +211,8 @@ private Q_SLOTS:
         const examples::WorkedExample& e = examples::kWorkedExamples[std::size_t(example)];
         Chart left, right;
         right.chart.setTitleText(QStringLiteral("Formule de WATSON"));
-        FillCompositionChart(*left.series, examples::humeResult(e), QStringLiteral(","));
-        FillCompositionChart(*right.series, examples::watsonResult(e), QStringLiteral(","));
+        fillCompositionChart(*left.series, examples::humeResult(e), QStringLiteral(","));
+        fillCompositionChart(*right.series, examples::watsonResult(e), QStringLiteral(","));
         QImage image(393, 313, QImage::Format_RGB32);
         image.fill(kPanel);
         QPainter painter(&image);

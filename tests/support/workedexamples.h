@@ -80,11 +80,11 @@ inline constexpr const char* kDefaultHumeDryLeanMass = "14,7485229041096";
 inline constexpr const char* kDefaultWatsonDryLeanMass = "14,1802076712329";
 
 inline CompositionResult humeResult(const WorkedExample& e) {
-    return CompositionFromWater(HumeWater(e.sex, e.weight, e.height), e.weight);
+    return compositionFromWater(humeWater(e.sex, e.weight, e.height), e.weight);
 }
 
 inline CompositionResult watsonResult(const WorkedExample& e) {
-    return CompositionFromWater(WatsonWater(e.sex, e.weight, e.height, e.age), e.weight);
+    return compositionFromWater(watsonWater(e.sex, e.weight, e.height, e.age), e.weight);
 }
 
 } // namespace talviren::examples

@@ -229,7 +229,7 @@ private Q_SLOTS:
     void marksPassThePlot();
     void pointSizedFontLaysOutAsPixels();
     void flatPanelAroundThePlot();
-    void printColoursOnImage241x377();
+    void printColoursOn241x377Picture();
     void renderAtAnOffset();
     void renderScaledIntoPdf();
 
@@ -896,7 +896,7 @@ void TestBarChart::flatPanelAroundThePlot() {
         0);
 }
 
-void TestBarChart::printColoursOnImage241x377() {
+void TestBarChart::printColoursOn241x377Picture() {
     auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(white);
     chart->setBottomAxisLabelColor(black);

@@ -1,9 +1,9 @@
-// The report object: the chart copy, the data handler with its colour switch, and Print()
+// The report object: the chart copy, the chart copy with its colour switch, and print()
 // against a print system of the test's own: one page per print, each failure with its
 // message and nothing printed, and a print asked for while one is produced.
 
-#include "report/impression.h"
 #include "report/printsystem.h"
+#include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
@@ -11,6 +11,7 @@
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
+#include "../support/reportboxes.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -73,49 +74,52 @@ private:
 struct Fixture {
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"));
     std::unique_ptr<BarChart> watson = screenChart(QStringLiteral("Formule de WATSON"));
-    TQuickReportImage report;
+    Report report;
     std::shared_ptr<FakePrintSystem::State> printers = std::make_shared<FakePrintSystem::State>();
     QStringList failures;
 
+    ReportContents contents;
+
     Fixture() {
-        report.setSourceCharts(hume.get(), watson.get());
+        contents.surname = QStringLiteral("DUPONT");
+        contents.humeChart = hume.get();
+        contents.watsonChart = watson.get();
+        report.setContents(contents);
         report.setPrintSystem(std::make_unique<FakePrintSystem>(printers));
-        report.QRLabel2->setCaption(QStringLiteral("DUPONT"));
     }
 
-    // Print() as a handler runs it: a failure ends up in the presenter.
+    // print() as a handler runs it: a failure ends up in the presenter.
     void print() {
         const RecordedFailures recorded;
-        guarded([this] { report.Print(); });
+        guarded([this] { report.print(contents); });
         failures << recorded.messages;
     }
 };
 
 } // namespace
 
-class TestImpression : public QObject {
+class TestReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void copyChartReplacesSeriesAndSettings();
-    void dataRequestKeepsMoreDataAndScreenColours_data();
-    void dataRequestKeepsMoreDataAndScreenColours();
+    void chartCopyKeepsScreenColours();
     void chartsNeverShownInPaperColours();
-    void printMakesOnePageWithTwoDataRequests();
+    void printMakesOnePageAndCopiesTheChartsTwice();
     void failures_data();
     void failures();
     void printAskedWhilePrintingStartsNothing();
     void printersReadAfreshAtEachPrint();
 };
 
-void TestImpression::copyChartReplacesSeriesAndSettings() {
+void TestReport::copyChartReplacesSeriesAndSettings() {
     Fixture f;
-    BarChart& inner = f.report.QRChart1->chart();
-    QCOMPARE(inner.objectName(), QStringLiteral("QRDBChart1"));
+    BarChart& inner = reportChartBox(f.report, "humeChart")->chart();
+    QCOMPARE(inner.objectName(), QStringLiteral("humeChartCopy"));
     QCOMPARE(inner.seriesCount(), 1); // the design series, with value marks
     QCOMPARE(inner.series(0)->settings().marks.style, MarkStyle::Value);
     QPointer<BarSeries> design = inner.series(0);
 
-    CopyChart(*f.hume, *f.report.QRChart1);
+    copyChart(*f.hume, *reportChartBox(f.report, "humeChart"));
     QVERIFY(design.isNull()); // destroyed
     QCOMPARE(inner.settings(), f.hume->settings());
     QCOMPARE(inner.seriesCount(), 1);
@@ -126,38 +130,31 @@ void TestImpression::copyChartReplacesSeriesAndSettings() {
     // A copy is independent of its source, and a second copy does not accumulate.
     f.hume->series(0)->clear();
     QCOMPARE(inner.series(0)->count(), 3);
-    CopyChart(*f.hume, *f.report.QRChart1);
+    copyChart(*f.hume, *reportChartBox(f.report, "humeChart"));
     QCOMPARE(inner.seriesCount(), 1);
     QCOMPARE(inner.series(0)->count(), 0);
 }
 
-void TestImpression::dataRequestKeepsMoreDataAndScreenColours_data() {
-    QTest::addColumn<bool>("moreData");
-    QTest::newRow("true") << true;
-    QTest::newRow("false") << false;
-}
-
-void TestImpression::dataRequestKeepsMoreDataAndScreenColours() {
-    QFETCH(bool, moreData);
+void TestReport::chartCopyKeepsScreenColours() {
     Fixture f;
     const ChartSettings before = f.hume->settings();
-    bool more = moreData;
-    f.report.QuickRepNeedData(&f.report, more);
-    QCOMPARE(more, moreData);
+    f.report.copyCharts();
     QCOMPARE(f.hume->settings(), before);
     QCOMPARE(f.watson->panelColor(), kScreenPanel);
     QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(Qt::white));
-    for (ChartBox* box : {f.report.QRChart1, f.report.QRChart2}) {
+    for (ChartBox* box :
+         {reportChartBox(f.report, "humeChart"), reportChartBox(f.report, "watsonChart")}) {
         QCOMPARE(box->chart().panelColor(), QColor(Qt::white));
         QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(Qt::black));
         QCOMPARE(box->chart().settings().title.bandColor, kScreenPanel); // shows on white
     }
-    QCOMPARE(f.report.QRChart2->chart().titleText(), QStringLiteral("Formule de WATSON"));
+    QCOMPARE(reportChartBox(f.report, "watsonChart")->chart().titleText(),
+             QStringLiteral("Formule de WATSON"));
 }
 
 // The charts are visible and repaint during a print, yet no event is handled while one of
 // them has its paper colours.
-void TestImpression::chartsNeverShownInPaperColours() {
+void TestReport::chartsNeverShownInPaperColours() {
     Fixture f;
     f.hume->show();
     f.watson->show();
@@ -169,11 +166,11 @@ void TestImpression::chartsNeverShownInPaperColours() {
     QVERIFY(watch.paintsOfCharts > 0); // the repaints asked for by the switch came after it
 }
 
-void TestImpression::printMakesOnePageWithTwoDataRequests() {
+void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {
     if (!pdf::available())
         QSKIP("poppler-utils not installed");
     Fixture f;
-    QSignalSpy requests(&f.report, &TQuickReportImage::dataRequested);
+    QSignalSpy requests(&f.report, &Report::chartsCopied);
     f.print();
     QVERIFY(f.failures.isEmpty());
     QCOMPARE(requests.count(), 2);
@@ -188,7 +185,7 @@ void TestImpression::printMakesOnePageWithTwoDataRequests() {
     QVERIFY(!f.report.isPrinting());
 }
 
-void TestImpression::failures_data() {
+void TestReport::failures_data() {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("defaultPrinter");
     QTest::addColumn<bool>("usable");
@@ -210,7 +207,7 @@ void TestImpression::failures_data() {
                                  << "Imprimante sélectionnée incorrecte" << 1;
 }
 
-void TestImpression::failures() {
+void TestReport::failures() {
     QFETCH(QStringList, printers);
     QFETCH(QString, defaultPrinter);
     QFETCH(bool, usable);
@@ -241,17 +238,18 @@ void TestImpression::failures() {
 }
 
 // A print asked for while a page is produced (the events let through meanwhile) does
-// nothing: one job, two data requests.
-void TestImpression::printAskedWhilePrintingStartsNothing() {
+// nothing: one job, two chart copies.
+void TestReport::printAskedWhilePrintingStartsNothing() {
     Fixture f;
-    QSignalSpy requests(&f.report, &TQuickReportImage::dataRequested);
+    QSignalSpy requests(&f.report, &Report::chartsCopied);
     bool asked = false;
     f.printers->onOpen = [&] {
         if (asked)
             return;
         asked = true;
         QMetaObject::invokeMethod(
-            &f.report, [&f] { guarded([&f] { f.report.Print(); }); }, Qt::QueuedConnection);
+            &f.report, [&f] { guarded([&f] { f.report.print(f.contents); }); },
+            Qt::QueuedConnection);
     };
     f.print();
     QVERIFY(asked);
@@ -260,7 +258,7 @@ void TestImpression::printAskedWhilePrintingStartsNothing() {
     QCOMPARE(requests.count(), 2);
 }
 
-void TestImpression::printersReadAfreshAtEachPrint() {
+void TestReport::printersReadAfreshAtEachPrint() {
     Fixture f;
     f.printers->settings.printers.clear();
     f.print();
@@ -272,5 +270,5 @@ void TestImpression::printersReadAfreshAtEachPrint() {
     QCOMPARE(f.printers->jobs.size(), 1);
 }
 
-QTEST_MAIN(TestImpression)
-#include "tst_impression.moc"
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

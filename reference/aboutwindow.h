@@ -1,5 +1,5 @@
 #pragma once
-// TProposForm: the About window, with the author's credits: who developed the program, the
+// AboutWindow: the About window, with the author's credits: who developed the program, the
 // author's profession, a fading line that cycles through the author's qualifications for
 // the life of the program (from the window's creation, shown or not), and two links, to
 // the author's web site and e-mail address. The author's details are handed in (AboutTexts)
@@ -10,9 +10,9 @@
 #include <QStringList>
 
 namespace talviren {
+
 class LinkLabel;
 class TextFader;
-} // namespace talviren
 
 // The author's details the About window shows.
 struct AboutTexts {
@@ -22,26 +22,29 @@ struct AboutTexts {
     QString emailAddress; // opened as "mailto:" followed by it
 };
 
-class TProposForm : public talviren::ReferenceWindow {
+class AboutWindow : public ReferenceWindow {
     Q_OBJECT
 public:
-    explicit TProposForm(const AboutTexts& texts = {}, QWidget* parent = nullptr);
-    ~TProposForm() override;
+    explicit AboutWindow(const AboutTexts& texts = {}, QWidget* parent = nullptr);
+    ~AboutWindow() override;
 
     // Made with the window, so that it runs from the window's creation.
-    talviren::TextFader* TextFader1 = nullptr;
-    // Made with the rest of the window's controls, on its first showing.
-    talviren::LinkLabel* AsUrlLabel3 = nullptr; // web address
-    talviren::LinkLabel* AsUrlLabel2 = nullptr; // e-mail address
+    TextFader* qualificationsFader() const { return fader_; }
+    // Made with the rest of the window's controls, on its first showing; null before.
+    LinkLabel* webLink() const { return webLink_; }
+    LinkLabel* emailLink() const { return emailLink_; }
 
 protected:
     void buildContents() override;
 
 private:
-    talviren::LinkLabel* addLink(const char* name, const QRect& place, const QString& text,
-                                 const QString& url, Qt::Alignment vertical);
+    LinkLabel* addLink(const char* name, const QRect& place, const QString& text,
+                       const QString& url, Qt::Alignment vertical);
 
     AboutTexts texts_;
+    TextFader* fader_ = nullptr;
+    LinkLabel* webLink_ = nullptr;
+    LinkLabel* emailLink_ = nullptr;
 };
 
-extern TProposForm* ProposForm;
+} // namespace talviren
