@@ -6,11 +6,13 @@
 // CUPS queue's state where libcups is built in) is what the program uses; tests hand the
 // report one of their own.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QPageLayout;
 class QPagedPaintDevice;
 
 namespace talviren {
@@ -37,8 +39,19 @@ public:
                                               const QString& documentName) = 0;
 };
 
+// What makes the platform's print system, for pages of the given layout: the on-demand
+// module implements it.
+class PrintSystemFactory {
+public:
+    virtual ~PrintSystemFactory() = default;
+    virtual std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) = 0;
+};
+
 // The platform's printers, from the on-demand module (widgets/ondemand.h), loaded at the
 // first call; a print system with no printer when the module is missing.
 std::unique_ptr<PrintSystem> systemPrintSystem();
 
 } // namespace talviren
+
+#define TALVIREN_PRINT_SYSTEM_FACTORY_IID "fr.example.Talviren.PrintSystemFactory/1.0"
+Q_DECLARE_INTERFACE(talviren::PrintSystemFactory, TALVIREN_PRINT_SYSTEM_FACTORY_IID)

@@ -7,6 +7,7 @@
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
+#include "widgets/ondemand.h"
 
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"
@@ -101,6 +102,12 @@ struct Fixture {
 class TestReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void printSystemComesFromTheOnDemandModule() {
+        // The module's root object makes the platform's print system (not called here: it
+        // would ask the machine's own printers).
+        QVERIFY(onDemand<PrintSystemFactory>());
+    }
+
     void copyChartReplacesSeriesAndSettings();
     void chartCopyKeepsScreenColours();
     void chartsNeverShownInPaperColours();
