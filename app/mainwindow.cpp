@@ -1,11 +1,9 @@
 #include "app/mainwindow.h"
 
-#include "app/credits.h"
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
-#include "assessment/windowcolor.h"
-#include "core/birthdate.h"
-#include "core/numbertext.h"
+#include "core/calculation.h"
+#include "product/product.h"
 #include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -34,7 +32,6 @@
 namespace talviren {
 namespace {
 
-const QColor kBandColor(177, 202, 147);
 const QColor kFooterColor(255, 255, 232);
 const QColor kLinkHoverColor(255, 255, 128);
 
@@ -54,11 +51,11 @@ MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)),
       peers_(std::move(peers)) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(credits::kApplicationTitle);
+    setWindowTitle(product::applicationTitle());
     setFixedSize(769, 566);
     setFont(sansSerifFont(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kWindowColor);
+    palette.setColor(QPalette::Window, QColor(product::kWindowColor));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -112,7 +109,7 @@ void MainWindow::buildHeaderAndButtons() {
     auto* header = new HeaderPanel(this);
     header->setObjectName(QStringLiteral("header"));
     header->setGeometry(0, 0, 769, 105);
-    header->setColor(kBandColor);
+    header->setColor(QColor(product::kBandColor));
     auto* title = new Picture(header);
     title->setObjectName(QStringLiteral("title"));
     title->setSource(pictureFile("title.svg"));
@@ -165,15 +162,15 @@ void MainWindow::buildHeaderAndButtons() {
 }
 
 void MainWindow::buildFooter() {
-    makeLabel(this, "creditLine", credits::kCreditLine, QRect(128, 506, 513, 25), arialFont(19),
+    makeLabel(this, "creditLine", product::creditLine(), QRect(128, 506, 513, 25), arialFont(19),
               kFooterColor, Qt::AlignHCenter | Qt::AlignTop);
 
     emailLink_ = new LinkLabel(this);
     emailLink_->setObjectName(QStringLiteral("emailLink"));
     emailLink_->setGeometry(271, 528, 227, 22);
-    emailLink_->setLinkLook(credits::kEmailAddress, arialFont(19), kFooterColor, kLinkHoverColor,
+    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), kFooterColor, kLinkHoverColor,
                             Qt::AlignCenter);
-    emailLink_->setUrl(QStringLiteral("mailto:") + credits::kEmailAddress);
+    emailLink_->setUrl(QStringLiteral("mailto:") + product::emailAddress());
 }
 
 void MainWindow::buildCharts() {
@@ -214,59 +211,49 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::calculate() {
     const PatientSheet& s = *sheet_;
-    if (s.birthDateField()->value() == s.birthDateField()->emptyValue())
+    SheetInput input;
+    input.birthDate = s.birthDateField()->value().toStdString();
+    input.emptyBirthDate = s.birthDateField()->emptyValue().toStdString();
+    input.sex = s.sexField()->currentText().toStdString();
+    input.height = s.heightField()->text().toStdString();
+    input.weight = s.weightField()->text().toStdString();
+    input.currentYear = context_.today().year();
+    const Assessment assessment = assess(input, context_.regional);
+    switch (assessment.outcome) {
+    case Assessment::Outcome::Stopped:
         return;
-    const int currentYear = context_.today().year();
-    const QString birth = s.birthDateField()->value();
-    const auto date = readDate(birth.toStdString(), context_.regional.shortDatePattern,
-                               context_.regional.dateSeparator, currentYear);
-    if (!date)
-        throw Failure(QStringLiteral("'") + birth +
-                      QStringLiteral("' n'est pas une date correcte"));
-    const int age = currentYear - date->year;
-
-    const auto wholeNumber = [](const QString& text) {
-        const auto n = parseInteger(text.toStdString());
-        if (!n)
-            throw Failure(QStringLiteral("'") + text +
-                          QStringLiteral("' n'est pas une valeur entière correcte"));
-        return *n;
-    };
-    const int height = wholeNumber(s.heightField()->text());
-    const int weight = wholeNumber(s.weightField()->text());
-    if (s.weightField()->text() == QStringLiteral("0"))
+    case Assessment::Outcome::Failed:
+        throw Failure(QString::fromStdString(assessment.failure));
+    case Assessment::Outcome::NoFormula:
+        showResults(describeResults(humeResult_, watsonResult_, context_.regional));
         return;
-
-    for (const std::string_view sex : {kMale, kFemale}) {
-        if (s.sexField()->currentText().toStdString() == sex) {
-            humeResult_ = compositionFromWater(humeWater(sex, weight, height), weight);
-            watsonResult_ = compositionFromWater(watsonWater(sex, weight, height, age), weight);
-        }
+    case Assessment::Outcome::Assessed:
+        showResults(assessment.shown);
+        return;
     }
-
-    const double values[] = {humeResult_.totalWater, humeResult_.leanMass,
-                             humeResult_.fatMass,    watsonResult_.totalWater,
-                             watsonResult_.leanMass, watsonResult_.fatMass};
-    const auto fields = s.resultFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->setText(
-            QString::fromStdString(numberText(values[i], context_.regional.decimalSeparator)));
-        fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
-    }
-    fillCharts();
 }
 
-void MainWindow::fillCharts() {
-    const QString separator = QString::fromStdString(context_.regional.decimalSeparator);
-    fillCompositionChart(*humeSeries_, humeResult_, separator);
-    fillCompositionChart(*watsonSeries_, watsonResult_, separator);
+void MainWindow::showResults(const ResultTexts& shown) {
+    humeResult_ = shown.hume;
+    watsonResult_ = shown.watson;
+    const auto fields = sheet_->resultFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->setText(QString::fromStdString(shown.results[i]));
+        fields[i]->setCursorPosition(0); // a text wider than the field shows from its start
+    }
+    fillCharts(shown);
+}
+
+void MainWindow::fillCharts(const ResultTexts& shown) {
+    fillCompositionChart(*humeSeries_, shown.hume, shown.humeMarks);
+    fillCompositionChart(*watsonSeries_, shown.watson, shown.watsonMarks);
 }
 
 void MainWindow::newSheet() {
     sheet_->clear();
     humeResult_ = {};
     watsonResult_ = {};
-    fillCharts();
+    fillCharts(describeResults(humeResult_, watsonResult_, context_.regional));
     sheet_->surnameField()->setFocus(Qt::OtherFocusReason);
 }
 

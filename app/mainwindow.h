@@ -6,8 +6,8 @@
 // "A propos", "Quitter"), the patient sheet on the left (assessment/patientsheet.h), the
 // two result charts on the right (assessment/compositionchart.h), and a footer with the
 // author's credit line and e-mail link. The window holds no data of its own beyond the two
-// results of the last calculation: the actions read the sheet's fields, call the pure core
-// (core/composition.h, numbertext.h, birthdate.h) and write fields back. What lies outside
+// results of the last calculation: "Calculer" reads the sheet's fields, hands them to the
+// pure core (assess(), core/calculation.h) and writes what it returns back. What lies outside
 // the window (the report, the two reference windows) it reaches through the peers it is
 // given at construction. Every action runs its body through guarded(), so a failure ends
 // it where it happened and shows in the application's default error box.
@@ -31,6 +31,7 @@ class BarSeries;
 class ImageButton;
 class LinkLabel;
 struct ReportContents;
+struct ResultTexts;
 
 // Where the main window's today's date and regional conventions come from: the system's
 // unless a caller (a test) gives its own. Given at construction, so the sheet's start
@@ -101,7 +102,9 @@ private:
     void buildHeaderAndButtons();
     void buildFooter();
     void buildCharts();
-    void fillCharts();
+    // Stores the results and shows their texts in the result fields and both charts.
+    void showResults(const ResultTexts& shown);
+    void fillCharts(const ResultTexts& shown);
     void answerChartPress(Qt::MouseButton button);
     ReportContents reportContents() const;
 

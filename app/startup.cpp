@@ -1,12 +1,13 @@
 #include "app/startup.h"
 
-#include "app/credits.h"
 #include "app/mainwindow.h"
+#include "product/product.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
 #include "widgets/failure.h"
 #include "widgets/fonts.h"
+#include "widgets/modalactivation.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ QString errorBoxMessage(const QString& message) {
 }
 
 void showDefaultErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, credits::kApplicationTitle, errorBoxMessage(message),
+    QMessageBox box(QMessageBox::Critical, product::applicationTitle(), errorBoxMessage(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -85,6 +86,7 @@ void prepareApplication(QApplication& app) {
     QApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
     setFailurePresenter(showDefaultErrorBox);
+    new ModalActivationReturn(&app);
 }
 
 ProgramObjects::ProgramObjects() : ProgramObjects(MainWindowContext{}) {}
@@ -103,9 +105,7 @@ ProgramObjects::ProgramObjects(const MainWindowContext& context) {
     peers.print = [this](const ReportContents& contents) { report_->print(contents); };
     main_ = std::make_unique<MainWindow>(context, std::move(peers));
     QApplication::setFont(applicationFont);
-    about_ =
-        std::make_unique<AboutWindow>(AboutTexts{credits::kProfession, credits::qualifications(),
-                                                 credits::kWebAddress, credits::kEmailAddress});
+    about_ = std::make_unique<AboutWindow>(AboutTexts{});
     formulas_ = std::make_unique<FormulaWindow>();
     report_ = std::make_unique<Report>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What start-up sets on the application before any window exists: its title and icon, Qt's
-// own French texts (so the fields' edit menu and the box buttons are French), and the
-// default error box that shows every handler's failure.
+// own French texts (so the fields' edit menu and the box buttons are French), the
+// default error box that shows every handler's failure, and the activation given back to
+// the window beneath when a modal window closes.
 
 #include <QString>
 
@@ -26,7 +27,8 @@ QString errorBoxMessage(const QString& message);
 // OK button and the message.
 void showDefaultErrorBox(const QString& message);
 
-// Title, icon, translations and the default error box. The translator is parented to app.
+// Title, icon, translations, the default error box and the activation given back after a
+// modal window. The translator and the activation's watcher are parented to app.
 void prepareApplication(QApplication& app);
 
 // Loads Qt's French texts; returns the installed translator, or nullptr when none is found.

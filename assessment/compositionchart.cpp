@@ -1,7 +1,6 @@
 #include "assessment/compositionchart.h"
 
-#include "assessment/windowcolor.h"
-#include "core/numbertext.h"
+#include "product/product.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/fonts.h"
@@ -25,11 +24,11 @@ const Compartment kCompartments[] = {
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = kWindowColor;
+    s.panelColor = QColor(product::kWindowColor);
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
-    s.title.bandColor = kWindowColor;
+    s.title.bandColor = QColor(product::kWindowColor);
     s.depthPercent = 12;
     s.bottomAxis.labelFont = arialFont(11);
     s.bottomAxis.labelColor = Qt::white;
@@ -59,18 +58,16 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
 }
 
 void fillCompositionChart(BarSeries& series, const CompositionResult& result,
-                          const QString& decimalSeparator) {
-    const std::string separator = decimalSeparator.toStdString();
+                          const std::array<std::string, 3>& marks) {
     QList<BarPoint> points;
-    QStringList marks;
-    for (const Compartment& c : kCompartments) {
-        const double value = result.*c.member;
-        points.append(BarPoint{QString::fromLatin1(c.label), value, c.color});
-        marks.append(QString::fromStdString(percentText(
-            markPercent(value, result.dryLeanMass, result.totalWater, result.fatMass), separator)));
+    QStringList texts;
+    for (std::size_t i = 0; i < std::size(kCompartments); ++i) {
+        const Compartment& c = kCompartments[i];
+        points.append(BarPoint{QString::fromLatin1(c.label), result.*c.member, c.color});
+        texts.append(QString::fromStdString(marks[i]));
     }
     // Points and marks in one step: the chart repaints once, never half filled.
-    series.setPoints(points, [marks](const BarSeries&, int index) { return marks.value(index); });
+    series.setPoints(points, [texts](const BarSeries&, int index) { return texts.value(index); });
 }
 
 } // namespace talviren

@@ -25,8 +25,8 @@ class FlatSpinEdit;
 
 class PatientSheet {
 public:
-    // Creates the captions, units, headings and fields on window, with the window
-    // description's fixed values (surname, first name, height, weight; no sex selected).
+    // Creates the captions, units, headings and fields on window, with their fixed start
+    // values (surname, first name, height, weight; no sex selected).
     // The date fields take the order and separator of the regional settings.
     explicit PatientSheet(QWidget* window,
                           const RegionalSettings& regional = RegionalSettings::french());

@@ -1,7 +1,9 @@
-// The cost of one full sheet: both formulas, both derivations, the six result texts and
-// the six chart marks (share and text), as one click on "Calculer" computes them. The
-// parts are measured on their own as well, to show where the time goes.
+// The cost of one full sheet: the sheet's texts read, both formulas, both derivations, the
+// six result texts and the six chart marks (share and text), as one click on "Calculer"
+// computes them (assess()). The parts are measured on their own as well, to show where the
+// time goes.
 
+#include "core/calculation.h"
 #include "core/composition.h"
 #include "core/numbertext.h"
 
@@ -20,48 +22,48 @@ using namespace talviren;
 using examples::kWorkedExamples;
 using Sheet = examples::WorkedExample;
 
-struct SheetTexts {
-    std::array<std::string, 6> results; // Hume water, lean, fat; Watson water, lean, fat
-    std::array<std::string, 6> marks;   // Hume MAIGRE, EAU, GRASSE; Watson the same
-};
-
-void calculate(const Sheet& s, SheetTexts& out) {
-    const CompositionResult hume =
-        compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
-    const CompositionResult watson =
-        compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
-    std::size_t i = 0, m = 0;
-    for (const CompositionResult* r : {&hume, &watson}) {
-        out.results[i++] = numberText(r->totalWater, ",");
-        out.results[i++] = numberText(r->leanMass, ",");
-        out.results[i++] = numberText(r->fatMass, ",");
-        const double a = r->dryLeanMass, b = r->totalWater, c = r->fatMass;
-        for (double v : {a, b, c})
-            out.marks[m++] = percentText(markPercent(v, a, b, c), ",");
-    }
+// The sheet as the window hands it over: born on 3 May 1963, calculated in the year that
+// gives the example's age.
+SheetInput sheetInput(const Sheet& s) {
+    SheetInput in;
+    in.birthDate = "03/05/1963";
+    in.sex = std::string(s.sex);
+    in.height = std::to_string(s.height);
+    in.weight = std::to_string(s.weight);
+    in.currentYear = 1963 + s.age;
+    return in;
 }
 
-Sheet input(const benchmark::State& state) {
+SheetInput input(const benchmark::State& state) {
+    SheetInput in = sheetInput(kWorkedExamples[static_cast<std::size_t>(state.range(0))]);
+    benchmark::DoNotOptimize(in); // keep the compiler from folding the sheet
+    return in;
+}
+
+Sheet example(const benchmark::State& state) {
     Sheet s = kWorkedExamples[static_cast<std::size_t>(state.range(0))];
-    benchmark::DoNotOptimize(s); // keep the compiler from folding the sheet
+    benchmark::DoNotOptimize(s);
     return s;
 }
 
 // True when the texts are the ones the worked example expects.
-bool matches(const Sheet& s, const SheetTexts& out) {
+bool matches(const Sheet& s, const Assessment& a) {
+    if (a.outcome != Assessment::Outcome::Assessed)
+        return false;
     for (std::size_t i = 0; i < 6; ++i)
-        if (out.results[i] != s.results[i])
+        if (a.shown.results[i] != s.results[i])
             return false;
     for (std::size_t i = 0; i < 3; ++i)
-        if (out.marks[i] != s.humeMarks[i] || out.marks[i + 3] != s.watsonMarks[i])
+        if (a.shown.humeMarks[i] != s.humeMarks[i] || a.shown.watsonMarks[i] != s.watsonMarks[i])
             return false;
     return true;
 }
 
 void BM_Sheet(benchmark::State& state) {
-    SheetTexts out;
+    const RegionalSettings french = RegionalSettings::french();
+    Assessment out;
     for (auto _ : state) {
-        calculate(input(state), out);
+        out = assess(input(state), french);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
@@ -73,7 +75,7 @@ BENCHMARK(BM_Sheet)->DenseRange(0, kWorkedExamples.size() - 1);
 
 void BM_FormulasAndDerivations(benchmark::State& state) {
     for (auto _ : state) {
-        const Sheet s = input(state);
+        const Sheet s = example(state);
         CompositionResult hume =
             compositionFromWater(humeWater(s.sex, s.weight, s.height), s.weight);
         CompositionResult watson =
@@ -85,7 +87,7 @@ void BM_FormulasAndDerivations(benchmark::State& state) {
 BENCHMARK(BM_FormulasAndDerivations)->Arg(0);
 
 void BM_SixNumberTexts(benchmark::State& state) {
-    const Sheet s = input(state);
+    const Sheet s = example(state);
     const CompositionResult r =
         compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     for (auto _ : state) {
@@ -100,7 +102,7 @@ void BM_SixNumberTexts(benchmark::State& state) {
 BENCHMARK(BM_SixNumberTexts)->Arg(0);
 
 void BM_SixMarks(benchmark::State& state) {
-    const Sheet s = input(state);
+    const Sheet s = example(state);
     const CompositionResult r =
         compositionFromWater(watsonWater(s.sex, s.weight, s.height, s.age), s.weight);
     for (auto _ : state) {

@@ -12,9 +12,12 @@ constexpr QRgb kName = qRgb(255, 248, 179);
 constexpr QRgb kLinkHover = qRgb(255, 209, 87);
 constexpr Qt::Alignment kCentreTop = Qt::AlignHCenter | Qt::AlignTop;
 
+// The credit line and the author's name, handed in.
+constexpr CaptionPlace kDevelopedBy{"developedBy", "",     55,        72, 289, 22, 16,
+                                    true,          kWhite, kCentreTop};
+constexpr CaptionPlace kAuthorName{"authorName", "", 56,    100,   289,
+                                   22,           21, false, kName, kCentreTop};
 constexpr CaptionPlace kCaptions[] = {
-    {"developedBy", "Logiciel développé par le", 55, 72, 289, 22, 16, true, kWhite, kCentreTop},
-    {"authorName", "Docteur VARLANDE", 56, 100, 289, 22, 21, false, kName, kCentreTop},
     {"webCaption", "Site Web :", 60, 184, 77, 19, 16, true, kWhite, kCentreTop,
      CaptionPlace::ToTextFromLeft},
     {"emailCaption", "E mail :", 74, 204, 56, 19, 16, true, kWhite, kCentreTop,
@@ -59,6 +62,8 @@ LinkLabel* AboutWindow::addLink(const char* name, const QRect& place, const QStr
 void AboutWindow::buildContents() {
     // Bottom to top: the disc, the texts and links, the fading line, the header band.
     addDisc(QStringLiteral(":/pictures/disc-propos.svg"), QPoint(148, 72));
+    addCaption(kDevelopedBy, texts_.developedBy);
+    addCaption(kAuthorName, texts_.authorName);
     addCaptions(kCaptions);
     addCaption(kProfession, texts_.profession);
     webLink_ = addLink("webLink", QRect(143, 184, 206, 18), texts_.webAddress, texts_.webAddress,

@@ -2,9 +2,10 @@
 // AboutWindow: the About window, with the author's credits: who developed the program, the
 // author's profession, a fading line that cycles through the author's qualifications for
 // the life of the program (from the window's creation, shown or not), and two links, to
-// the author's web site and e-mail address. The author's details are handed in (AboutTexts)
-// by the one place that holds them.
+// the author's web site and e-mail address. The author's details are handed in (AboutTexts),
+// the product's own (product/product.h) unless a caller gives others.
 
+#include "product/product.h"
 #include "reference/referencewindow.h"
 
 #include <QStringList>
@@ -16,10 +17,12 @@ class TextFader;
 
 // The author's details the About window shows.
 struct AboutTexts {
-    QString profession;
-    QStringList qualifications; // the fading line's nine lines, in order
-    QString webAddress;
-    QString emailAddress; // opened as "mailto:" followed by it
+    QString profession = product::profession();
+    QStringList qualifications = product::qualifications(); // the fading line's nine lines
+    QString webAddress = product::webSite();
+    QString emailAddress = product::emailAddress(); // opened as "mailto:" followed by it
+    QString developedBy = product::developedBy();   // the first line, above the name
+    QString authorName = product::authorName();
 };
 
 class AboutWindow : public ReferenceWindow {

@@ -1,5 +1,6 @@
 #include "reference/formulawindow.h"
 
+#include "product/product.h"
 #include "widgets/picture.h"
 
 namespace talviren {
@@ -7,7 +8,7 @@ namespace {
 
 constexpr QRgb kHeading = qRgb(255, 248, 179);
 constexpr QRgb kFormula = qRgb(255, 255, 255);
-constexpr QRgb kUnit = qRgb(177, 202, 147);
+constexpr QRgb kUnit = product::kBandColor; // the units in the bands' green
 constexpr QRgb kLimit = qRgb(255, 209, 87);
 constexpr Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;

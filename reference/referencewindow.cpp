@@ -1,5 +1,6 @@
 #include "reference/referencewindow.h"
 
+#include "product/product.h"
 #include "widgets/centre.h"
 #include "widgets/fonts.h"
 #include "widgets/headerpanel.h"
@@ -75,7 +76,7 @@ HeaderPanel* ReferenceWindow::addHeader(const QRect& band, const QString& logoFi
     auto* panel = new HeaderPanel(this);
     panel->setObjectName(QStringLiteral("header"));
     panel->setGeometry(band);
-    panel->setColor(QColor(177, 202, 147));
+    panel->setColor(QColor(product::kBandColor));
     auto* logo = new Picture(logoFile, panel);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setTransparent(true);

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "product/product.h"
 #include "report/printsystem.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -13,8 +14,6 @@
 namespace talviren {
 namespace {
 
-const QColor kBandGreen(177, 202, 147);
-const QColor kBandDark(77, 77, 57);
 const QColor kPaperPanel(255, 255, 255);
 const QColor kPaperCaptions(0, 0, 0);
 
@@ -27,16 +26,17 @@ const QString kBadPrinter = QStringLiteral("Imprimante sélectionnée incorrecte
 
 using Align = TextBox::Align;
 
-// A text box of the page: a fixed caption, or a value box (no text of its own) that shows
-// one text of the contents.
+// A text box of the page: a fixed caption, a caption of the product's credits, or a value
+// box (no text of its own) that shows one text of the contents.
 struct TextPlace {
     const char* name;
-    const char* text; // nullptr: a value box
+    const char* text; // nullptr: a value box or a product text
     QRectF box;
     Align align;
     int points;
     bool bold;
     QString ReportContents::*value = nullptr;
+    QString (*productText)() = nullptr;
 };
 
 constexpr Align L = Align::Left;
@@ -109,22 +109,26 @@ const TextPlace kLowerTexts[] = {
      true,
      &ReportContents::watsonFatMass},
     {"watsonFatMassUnit", "kg", {170.9, 242.6, 6.6, 5.3}, R, 12, true},
-    {"creditLine",
-     "Logiciel développé par le Docteur VARLANDE",
-     {24.8, 274.3, 173.8, 5.0},
+    {"creditLine", nullptr, {24.8, 274.3, 173.8, 5.0}, C, 12, false, nullptr, product::creditLine},
+    {"versionLine",
+     nullptr,
+     {24.8, 279.9, 173.8, 5.0},
      C,
      12,
-     false},
-    {"versionLine", "TALVIREN Version 1.0", {24.8, 279.9, 173.8, 5.0}, C, 12, false},
+     false,
+     nullptr,
+     product::applicationTitle},
 };
 
 // Adds the text boxes to the page; each value box is listed in values with its text.
 void addTexts(Page& page, const TextPlace* first, const TextPlace* last,
               std::vector<std::pair<TextBox*, QString ReportContents::*>>& values) {
     for (const TextPlace* t = first; t != last; ++t) {
-        auto* box = page.add<TextBox>(QString::fromLatin1(t->name), t->box,
-                                      t->text ? QString::fromUtf8(t->text) : QStringLiteral("Nom"),
-                                      t->align, t->points, t->bold);
+        const QString text = t->text          ? QString::fromUtf8(t->text)
+                             : t->productText ? t->productText()
+                                              : QStringLiteral("Nom");
+        auto* box = page.add<TextBox>(QString::fromLatin1(t->name), t->box, text, t->align,
+                                      t->points, t->bold);
         if (t->value)
             values.emplace_back(box, t->value);
     }
@@ -172,8 +176,10 @@ private:
 Report::Report(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("report"));
     page_.add<FilledBox>(QStringLiteral("background"), QRectF(10.0, 10.0, 190.0, 286.3), Qt::white);
-    page_.add<FilledBox>(QStringLiteral("headerBand"), QRectF(10.3, 10.0, 13.2, 40.5), kBandGreen);
-    page_.add<FilledBox>(QStringLiteral("sideBar"), QRectF(10.3, 52.3, 13.2, 235.2), kBandDark);
+    page_.add<FilledBox>(QStringLiteral("headerBand"), QRectF(10.3, 10.0, 13.2, 40.5),
+                         QColor(product::kBandColor));
+    page_.add<FilledBox>(QStringLiteral("sideBar"), QRectF(10.3, 52.3, 13.2, 235.2),
+                         QColor(product::kWindowColor));
     page_.add<PictureBox>(QStringLiteral("headerPicture"), QRectF(50.2, 14.2, 123.0, 23.5),
                           QStringLiteral(":/pictures/report-header.svg"));
     addTexts(page_, std::begin(kUpperTexts), std::end(kUpperTexts), valueBoxes_);
@@ -242,7 +248,7 @@ void Report::copyCharts() {
     for (const auto& [source, target] : copies) {
         if (!source)
             continue;
-        target->chart(); // made, on the first request, before the switch
+        target->chart(); // made, on the first copy, before the switch
         const PaperColours paper(*source);
         copyChart(*source, *target);
     }

@@ -53,7 +53,7 @@ public:
     static QString documentName();
 
     // The page, its elements in drawing order. Each value box is named after the member of
-    // ReportContents it shows ("surname", "humeWater", ...) and holds the design text "Nom"
+    // ReportContents it shows ("surname", "humeWater", ...) and holds the placeholder "Nom"
     // until the first contents arrive; the chart boxes are "humeChart" and "watsonChart".
     const Page& page() const { return page_; }
 

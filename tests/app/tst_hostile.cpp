@@ -11,7 +11,6 @@
 #include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "core/composition.h"
-#include "core/numbertext.h"
 #include "report/linerule.h"
 #include "report/pagekit.h"
 #include "report/report.h"
@@ -24,6 +23,7 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/examplerows.h"
 #include "../support/fakeprintsystem.h"
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
@@ -52,15 +52,12 @@ QStringList resultTexts(const MainWindow& w) {
     return texts;
 }
 
-// The six texts of a sheet by the calculation's rules, straight from the core.
+// The six texts of a sheet, as the worked examples give them (a sheet missing there gives
+// a list no window shows).
 QStringList expectedTexts(std::string_view sex, int H, int W, int A) {
-    const CompositionResult hume = compositionFromWater(humeWater(sex, W, H), W);
-    const CompositionResult watson = compositionFromWater(watsonWater(sex, W, H, A), W);
-    QStringList texts;
-    for (double v : {hume.totalWater, hume.leanMass, hume.fatMass, watson.totalWater,
-                     watson.leanMass, watson.fatMass})
-        texts << QString::fromStdString(numberText(v, ","));
-    return texts;
+    if (const auto* results = examples::resultsOf(sex, H, W, A))
+        return examples::texts(*results);
+    return {QStringLiteral("no worked example for %1 cm, %2 kg, %3 years").arg(H).arg(W).arg(A)};
 }
 
 // The worked example the window opens on: "Masculin", 170 cm, 70 kg, born in 1963.
@@ -358,12 +355,11 @@ private Q_SLOTS:
         QTest::newRow("letters outside the basic plane")
             << QString::fromUtf8("𐐨𞤢") << QString::fromUtf8("𐐀𞤀")
             << QString::fromUtf8("𐐨𞤢");
-        QTest::newRow("control characters") << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f")
-                                            << QString::fromUtf8("A\tB\x01"
-                                                                 "C\x1b[0MD\x7f")
-                                            << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f");
+        // A one-line field: each run of control characters becomes one blank.
+        QTest::newRow("control characters")
+            << QString::fromUtf8("a\tb\x01"
+                                 "c\x1b[0md\x7f")
+            << QStringLiteral("A B C [0MD ") << QStringLiteral("a b c [0md ");
         // Not a character: the capitals take the replacement character in its place.
         QTest::newRow("a lone surrogate")
             << QString(QChar(0xD800)) + "x" << QString(QChar(0xFFFD)) + "X"

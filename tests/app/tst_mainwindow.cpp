@@ -5,7 +5,6 @@
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
-#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -152,6 +151,23 @@ private Q_SLOTS:
         QCOMPARE(resultTexts(*window), texts);
         QVERIFY(failures.messages.isEmpty());
         QCOMPARE(window->humeSeries()->count(), 3);
+    }
+
+    // With no sex selected no formula runs: the fields show the stored results again, the
+    // worked example's, or zeros after "Nouveau".
+    void noSexShowsTheStoredResultsAgain() {
+        RecordedFailures failures;
+        sheet().sexField()->setCurrentIndex(-1);
+        sheet().heightField()->setText(QStringLiteral("200"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
+        window->newSheet();
+        sheet().birthDateField()->setValue(QStringLiteral("03/05/1963"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), QStringList(6, QStringLiteral("0")));
+        QCOMPARE(window->humeResult(), CompositionResult{});
+        QCOMPARE(window->humeSeries()->markText(0), QStringLiteral("100 %"));
+        QVERIFY(failures.messages.isEmpty());
     }
 
     void ageIsADifferenceOfCalendarYears() {
@@ -527,9 +543,9 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
         // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
-        const double water = watsonWater(kMale, 50, 150, 45);
-        QCOMPARE(sheet().watsonWaterField()->text(),
-                 QString::fromStdString(numberText(water, decimal.toStdString())));
+        QString water = QString::fromUtf8((*examples::resultsOf(kMale, 150, 50, 45))[3]);
+        water.replace(QStringLiteral(","), decimal);
+        QCOMPARE(sheet().watsonWaterField()->text(), water);
         QVERIFY(sheet().watsonWaterField()->text().contains(decimal));
     }
 

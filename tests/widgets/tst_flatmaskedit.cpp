@@ -7,6 +7,7 @@
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using talviren::FlatMaskEdit;
 
@@ -130,6 +132,8 @@ private Q_SLOTS:
     void escapeRestoresTheTextOnEntry_data();
     void escapeRestoresTheTextOnEntry();
     void escapeUnchangedGoesToTheWindow();
+    void retypedAfterEscapeIsChecked_data();
+    void retypedAfterEscapeIsChecked();
 
     void readOnlyIsDisplayOnly();
     void accessibleTextIsTheValue_data();
@@ -856,6 +860,84 @@ void TestFlatMaskEdit::escapeUnchangedGoesToTheWindow() {
     QVERIFY(pressKey(Qt::Key_Escape));
     QCOMPARE(sheet.window.keys, QList<int>{Qt::Key_Escape});
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
+}
+
+void TestFlatMaskEdit::retypedAfterEscapeIsChecked_data() {
+    QTest::addColumn<Qt::Key>("leave");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Tab, OK clicked, Escape, retyped")
+        << Qt::Key_Tab << QStringLiteral("click") << true;
+    QTest::newRow("Tab, Enter, Escape, retyped") << Qt::Key_Tab << QStringLiteral("enter") << true;
+    QTest::newRow("Return, OK clicked, Escape, retyped")
+        << Qt::Key_Return << QStringLiteral("click") << true;
+    QTest::newRow("Tab, OK clicked, left again as it was")
+        << Qt::Key_Tab << QStringLiteral("click") << false;
+}
+
+// After a failed check the error box closes; then, as the user does in the window that had
+// the box, the keys go to that window (no window manager hands it the activation back).
+// Escape empties the field, the new digits change it again, and leaving it checks it again.
+void TestFlatMaskEdit::retypedAfterEscapeIsChecked() {
+    QFETCH(Qt::Key, leave);
+    QFETCH(QString, answer);
+    QFETCH(bool, escape);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QStringList boxTexts;
+    talviren::setFailurePresenter([&](const QString& message) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("TALVIREN Version 1.0"),
+                        message + u'.', QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    });
+    QTimer answerer;
+    QPointer<QWidget> last;
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last)
+            return;
+        last = box;
+        boxTexts << box->text();
+        if (answer == QLatin1String("click"))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton, {});
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerer.start(50);
+    QWindow* window = sheet.window.windowHandle();
+    const auto type = [window](const QString& digits) {
+        for (QChar digit : digits)
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+    };
+
+    sheet.date->setValue(kEmpty);
+    sheet.tabIntoDate();
+    type(QStringLiteral("120519"));
+    QTest::keyClick(window, leave);
+    QTRY_COMPARE(boxTexts.size(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(sheet.window.focusWidget(), sheet.date);
+
+    QString typedValue = QStringLiteral("12/05/19  ");
+    if (escape) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(sheet.date->value(), kEmpty);
+        type(QStringLiteral("0101"));
+        typedValue = QStringLiteral("01/01/    ");
+    }
+    QCOMPARE(sheet.date->value(), typedValue);
+    QVERIFY(sheet.date->isUserModified());
+    beeps_->clear();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_COMPARE(boxTexts.size(), 2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    answerer.stop();
+    QCOMPARE(boxTexts.last(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                             "abandonner les modifications."));
+    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.window.focusWidget(), sheet.date);
+    QCOMPARE(sheet.date->selectionStart(), escape ? 6 : 8);
+    QCOMPARE(sheet.date->value(), typedValue);
 }
 
 void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
