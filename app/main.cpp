@@ -8,8 +8,8 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "widgets/fontsetup.h"
-#include "widgets/windowsystemguard.h"
+#include "desktop/fontsetup.h"
+#include "desktop/windowsystemguard.h"
 
 #include <QApplication>
 #include <QTimer>

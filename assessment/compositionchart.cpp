@@ -1,9 +1,9 @@
 #include "assessment/compositionchart.h"
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
+#include "desktop/fonts.h"
 #include "product/product.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/fonts.h"
 
 namespace talviren {
 namespace {

@@ -1,4 +1,4 @@
-// The on-demand module's root object (widgets/ondemand.h): a Qt plugin that the program
+// The on-demand module's root object (desktop/ondemand.h): a Qt plugin that the program
 // loads at the first print and the first picture drawn as a vector, and asks for the
 // interfaces it implements.
 

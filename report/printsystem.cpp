@@ -1,7 +1,7 @@
 #include "report/printsystem.h"
 
+#include "desktop/ondemand.h"
 #include "report/pagekit.h"
-#include "widgets/ondemand.h"
 
 #include <QPageLayout>
 

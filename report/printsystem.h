@@ -47,7 +47,7 @@ public:
     virtual std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) = 0;
 };
 
-// The platform's printers, from the on-demand module (widgets/ondemand.h), loaded at the
+// The platform's printers, from the on-demand module (desktop/ondemand.h), loaded at the
 // first call; a print system with no printer when the module is missing.
 std::unique_ptr<PrintSystem> systemPrintSystem();
 

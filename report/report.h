@@ -6,7 +6,7 @@
 // (ReportContents), and two chart boxes. print() sends the page straight to the default
 // printer: copyCharts() runs before and after the page is drawn and copies the two
 // on-screen charts into the chart boxes (copyChart()), in white with black bar captions.
-// Failures end the print with the message of the default error box (widgets/failure.h).
+// Failures end the print with the message of the default error box (desktop/failure.h).
 
 #include "report/pagekit.h"
 

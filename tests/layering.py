@@ -14,7 +14,7 @@ folder of the graph that holds it:
     tests/<library>  what <library> may, <library> itself and tests/support
     tests/support    every library
 
-A quoted include names a file from the source root ("widgets/barchart.h"); a file beside it
+A quoted include names a file from the source root ("charts/barchart.h"); a file beside it
 only where the folder's rule says 'beside' (tests, fuzz targets, benchmarks), and
 tests/support only where it says 'support' (tests, benchmarks). A project folder is never
 included in angle brackets. A file in a folder the graph does not name is refused. Each

@@ -1,6 +1,6 @@
 #include "widgets/vectorpicture.h"
 
-#include "widgets/ondemand.h"
+#include "desktop/ondemand.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A vector (SVG) picture as the program draws it: on paper, for the icon, and on screens of
 // a scale no build-time rendering was made for. The renderer behind it lives in the
-// on-demand module (widgets/ondemand.h), so that SVG support is loaded at the first
+// on-demand module (desktop/ondemand.h), so that SVG support is loaded at the first
 // picture drawn as a vector rather than at start-up.
 
 #include <QImage>

@@ -2,11 +2,11 @@
 // that replace, the look sampled where the chart itself places its bars.
 
 #include "assessment/compositionchart.h"
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "core/calculation.h"
 #include "core/composition.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include "../support/examplerows.h"
 

@@ -2,10 +2,10 @@
 // page, each text at its place in its font, the line rule in the value boxes, the bands,
 // the header picture and the chart boxes, and the same page from the same content.
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "report/pagekit.h"
 #include "report/report.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
 
 #include "../support/pdfreader.h"
 #include "../support/reportboxes.h"

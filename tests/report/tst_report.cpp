@@ -2,12 +2,12 @@
 // against a print system of the test's own: one page per print, each failure with its
 // message and nothing printed, and a print asked for while one is produced.
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
+#include "desktop/failure.h"
+#include "desktop/ondemand.h"
 #include "report/printsystem.h"
 #include "report/report.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/failure.h"
-#include "widgets/ondemand.h"
 
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"

@@ -1,4 +1,4 @@
-#include "widgets/chartpainters.h"
+#include "charts/chartpainters.h"
 
 #include <QLinearGradient>
 #include <QPainter>

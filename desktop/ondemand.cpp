@@ -1,4 +1,4 @@
-#include "widgets/ondemand.h"
+#include "desktop/ondemand.h"
 
 #include <QCoreApplication>
 #include <QDir>

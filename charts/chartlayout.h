@@ -7,8 +7,8 @@
 // box's top-left corner; fonts given in points are turned into their pixel height at that
 // resolution, so screen and paper lay out alike.
 
-#include "widgets/barseries.h"
-#include "widgets/chartsettings.h"
+#include "charts/barseries.h"
+#include "charts/chartsettings.h"
 
 #include <QFont>
 #include <QLineF>

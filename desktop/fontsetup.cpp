@@ -1,4 +1,4 @@
-#include "widgets/fontsetup.h"
+#include "desktop/fontsetup.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -2,9 +2,9 @@
 // where the chart's own geometry says its parts are), rendering onto images and PDF, the
 // accessible texts and the mouse hooks.
 
-#include "widgets/barchart.h"
-#include "widgets/failure.h"
-#include "widgets/fonts.h"
+#include "charts/barchart.h"
+#include "desktop/failure.h"
+#include "desktop/fonts.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "widgets/barchart.h"
+#include "charts/barchart.h"
 
-#include "widgets/chartpainters.h"
-#include "widgets/failure.h"
+#include "charts/chartpainters.h"
+#include "desktop/failure.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
-// The on-demand module as the program loads it: a Qt plugin found beside the program, whose
-// root object implements the vector picture interface and opens an SVG picture through it.
-// (The print system's interface is checked with the report, tests/report.)
+// Vector pictures through the on-demand module as the program loads it: a Qt plugin found beside
+// the program, whose root object implements the vector picture interface and opens an SVG picture
+// through it. (The print system's interface is checked with the report, tests/report.)
 
-#include "widgets/ondemand.h"
+#include "desktop/ondemand.h"
 #include "widgets/vectorpicture.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 
 using namespace talviren;
 
-class TestOnDemand : public QObject {
+class TestVectorPicture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -51,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnDemand)
-#include "tst_ondemand.moc"
+QTEST_MAIN(TestVectorPicture)
+#include "tst_vectorpicture.moc"

@@ -1,4 +1,4 @@
-#include "widgets/barseries.h"
+#include "charts/barseries.h"
 
 #include <QLocale>
 

@@ -13,9 +13,9 @@
 // painting is reported once, after the paint, through the default failure presenter; the
 // same failure again is not reported until a paint has succeeded.
 
-#include "widgets/barseries.h"
-#include "widgets/chartlayout.h"
-#include "widgets/chartsettings.h"
+#include "charts/barseries.h"
+#include "charts/chartlayout.h"
+#include "charts/chartsettings.h"
 
 #include <QRectF>
 #include <QWidget>

@@ -11,7 +11,7 @@
 // pixels from the panel's edges; nothing is clipped to the plot, so marks may pass its edge.
 // The chart neither zooms nor pans.
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QColor>
 #include <QFont>

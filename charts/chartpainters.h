@@ -4,7 +4,7 @@
 // labels under the bars. BarChart::render() calls them in this order, so that the marks
 // stand in front of the bars, on a painter without antialiasing and without a pen.
 
-#include "widgets/chartlayout.h"
+#include "charts/chartlayout.h"
 
 class QPainter;
 

@@ -7,7 +7,7 @@
 // shown. Run on the offscreen platform and under xcb (tst_fontsetup_xcb), where Qt takes
 // the launcher's start-up notification id out of the environment as it connects.
 
-#include "widgets/fontsetup.h"
+#include "desktop/fontsetup.h"
 
 #include <QApplication>
 #include <QFontDatabase>

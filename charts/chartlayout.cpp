@@ -1,4 +1,4 @@
-#include "widgets/chartlayout.h"
+#include "charts/chartlayout.h"
 
 #include <QFontMetricsF>
 

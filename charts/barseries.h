@@ -10,7 +10,7 @@
 // line) to the point's colour at its end. Every bar has a mark: a box with a one-pixel
 // frame, joined to the bar's end by a line.
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QColor>
 #include <QFont>
