@@ -41,7 +41,8 @@ REFUSED = [
     ("tests/core", '#include "desktop/fonts.h"', None),
     ("bench", '#include "../fuzz/fuzzcheck.h"', None),
     ("newfolder", '#include "core/composition.h"', "thing.cpp"),
-    ("tests/e2e", "#include <cstdio>", "helper.cpp"),
+    ("tests/tools", "#include <cstdio>", "helper.cpp"),
+    ("tests/e2e", "#include \"app/startup.h\"", None),
     ("resources", '#include "desktop/fonts.h"', "loose.cpp"),
 ]
 
@@ -85,7 +86,7 @@ def add_line(root, folder, line, new_file):
     if new_file:
         name = new_file
     else:
-        name = sorted(n for n in os.listdir(directory) if n.endswith((".h", ".cpp")))[0]
+        name = sorted(n for n in os.listdir(directory) if n.endswith(layering.CODE))[0]
     path = os.path.join(directory, name)
     existing = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
     if existing and not existing.endswith("\n"):

@@ -6,6 +6,8 @@
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
 
+#include "../support/eventloop.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -1244,9 +1246,9 @@ void TestBarChart::paintFailureReportedOnceAfterPainting() {
     left = failures;
     chart->repaint();
     QVERIFY(reported.isEmpty()); // not from inside the paint
-    QTest::qWait(50);
+    QTRY_COMPARE(reported.size(), 1);
     chart->repaint();
-    QTest::qWait(50);
+    QVERIFY(drainEventQueue()); // what this paint reported, if anything, has come
     talviren::setFailurePresenter(previous);
     QCOMPARE(reported, QStringList{QStringLiteral("Le rendu a \u00e9chou\u00e9")});
     QVERIFY(!reportedWhilePainting);
