@@ -25,8 +25,8 @@ QStringList moduleFolders() {
     return folders;
 }
 
-QObject* loadModule() {
-    static QObject* const loaded = []() -> QObject* {
+QPluginLoader* loadModule() {
+    static QPluginLoader* const loaded = []() -> QPluginLoader* {
         QStringList errors;
         for (const QString& folder : moduleFolders()) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(kModuleFile);
@@ -35,8 +35,8 @@ QObject* loadModule() {
             // Kept loaded: the objects it makes live as long as the program.
             auto* loader = new QPluginLoader(path);
             loader->setLoadHints(QLibrary::PreventUnloadHint);
-            if (QObject* root = loader->instance())
-                return root;
+            if (loader->instance())
+                return loader;
             errors << loader->errorString();
             delete loader;
         }
@@ -51,7 +51,8 @@ QObject* loadModule() {
 } // namespace
 
 QObject* onDemandModule() {
-    return loadModule();
+    QPluginLoader* loader = loadModule();
+    return loader ? loader->instance() : nullptr;
 }
 
 } // namespace talviren
