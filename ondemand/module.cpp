@@ -1,17 +1,32 @@
-// The on-demand module's entry points (widgets/ondemand.h): plain C names, looked up by
-// the program at the first print and the first picture drawn as a vector.
+// The on-demand module's root object (desktop/ondemand.h): a Qt plugin that the program
+// loads at the first print and the first picture drawn as a vector, and asks for the
+// interfaces it implements.
 
 #include "ondemand/qtprintsystem.h"
 #include "ondemand/svgpicture.h"
+#include "report/printsystem.h"
+#include "widgets/vectorpicture.h"
 
-extern "C" {
+#include <QObject>
+#include <QPageLayout>
+#include <QtPlugin>
 
-Q_DECL_EXPORT talviren::VectorPicture* talviren_open_vector_picture(const QString& path) {
-    return talviren::openSvgPicture(path).release();
-}
+namespace talviren {
 
-Q_DECL_EXPORT talviren::PrintSystem* talviren_create_print_system(const QPageLayout& layout) {
-    return talviren::qtPrintSystem(layout).release();
-}
+class OnDemandModule : public QObject, public VectorPictureFactory, public PrintSystemFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "fr.example.Talviren.OnDemand/1.0")
+    Q_INTERFACES(talviren::VectorPictureFactory talviren::PrintSystemFactory)
 
-} // extern "C"
+public:
+    std::unique_ptr<VectorPicture> openVectorPicture(const QString& path) override {
+        return openSvgPicture(path);
+    }
+    std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) override {
+        return qtPrintSystem(layout);
+    }
+};
+
+} // namespace talviren
+
+#include "module.moc"

@@ -1,9 +1,9 @@
 #include "widgets/flatmaskedit.h"
 
+#include "desktop/beep.h"
+#include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
-#include "widgets/beep.h"
 #include "widgets/displayonly.h"
-#include "widgets/failure.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
 

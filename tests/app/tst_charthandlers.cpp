@@ -2,10 +2,10 @@
 // press of any button answered with one left click.
 
 #include "app/mainwindow.h"
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "core/regionalsettings.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 #include "widgets/flatcombobox.h"
 
 #include "../support/countingclickbackend.h"

@@ -1,6 +1,6 @@
-#include "widgets/beep.h"
+#include "desktop/beep.h"
+#include "desktop/failure.h"
 #include "widgets/displayonly.h"
-#include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 

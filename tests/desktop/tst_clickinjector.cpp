@@ -2,7 +2,7 @@
 // backend), the run-time choice of backend, and Qt's own delivery of the click to the
 // window under the pointer. The XTest path is exercised by the end-to-end test under Xvfb.
 
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 
 #include "../support/countingclickbackend.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 
 #include <QCoreApplication>
 #include <QCursor>
