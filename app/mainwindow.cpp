@@ -24,10 +24,13 @@
 #include "widgets/picture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QWheelEvent>
+
+#include <utility>
 
 namespace talviren {
 namespace {
@@ -202,6 +205,23 @@ void MainWindow::showEvent(QShowEvent* event) {
         centreOnScreen(this);
     }
     QWidget::showEvent(event);
+}
+
+// A close while a page is printed (the window's own, or the end of the program, which
+// closes every window) waits for the print to end, its failure shown and answered, then
+// takes effect: the job is never cut off.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (peers_.isPrinting && peers_.isPrinting()) {
+        event->ignore();
+        closeAfterPrint_ = true;
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::printEnded() {
+    if (std::exchange(closeAfterPrint_, false))
+        close();
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

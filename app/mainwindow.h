@@ -68,6 +68,9 @@ public:
     void showFormulas(); // "Formules"
     void showAbout();    // "A propos"
     void askToQuit();    // "Quitter" and the window's context menu: the quit question
+    // A print has ended (its failure shown and answered): a close asked for during the
+    // print takes effect now.
+    void printEnded();
 
     const PatientSheet& sheet() const { return *sheet_; }
     const RegionalSettings& regionalSettings() const { return context_.regional; }
@@ -95,6 +98,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -126,6 +130,7 @@ private:
     BarChart* watsonChart_ = nullptr;
     BarSeries* humeSeries_ = nullptr;
     BarSeries* watsonSeries_ = nullptr;
+    bool closeAfterPrint_ = false;
 };
 
 } // namespace talviren

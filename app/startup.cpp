@@ -108,6 +108,8 @@ ProgramObjects::ProgramObjects(const MainWindowContext& context) {
     about_ = std::make_unique<AboutWindow>(AboutTexts{});
     formulas_ = std::make_unique<FormulaWindow>();
     report_ = std::make_unique<Report>();
+    // A close asked for during a print waits for its end.
+    QObject::connect(report_.get(), &Report::printEnded, main_.get(), &MainWindow::printEnded);
 }
 
 ProgramObjects::~ProgramObjects() = default;

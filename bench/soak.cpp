@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -195,7 +196,13 @@ struct PrintSoak {
                     }
         });
         yes.start(0);
+        // The print goes on on a thread of its own once the question is answered.
+        QEventLoop ended;
+        QObject::connect(&program.report(), &talviren::Report::printEnded, &ended,
+                         &QEventLoop::quit);
         program.mainWindow().printButton()->click();
+        if (program.report().isPrinting())
+            ended.exec();
         QCoreApplication::processEvents();
         if (printers->jobs.size() != 1)
             return false;

@@ -51,14 +51,15 @@ inline QString emailAddress() {
     return QString::fromUtf8(kAuthorEmail);
 }
 
-// The nine qualifications, in the order the About window shows them.
+// The nine qualifications, in the order the About window shows them. Each fits on one
+// line of the About window's fading line (349 pixels at Arial 13 px).
 inline QStringList qualifications() {
     return {
         QStringLiteral("Docteur en médecine"),
         QStringLiteral("Capacité de médecine et biologie du sport"),
         QStringLiteral("Diplôme universitaire de nutrition humaine"),
         QStringLiteral("Diplôme universitaire de diététique et nutrition du sportif"),
-        QStringLiteral("Diplôme universitaire d'anthropométrie et composition corporelle"),
+        QStringLiteral("Diplôme universitaire d'anthropométrie"),
         QStringLiteral("Attestation d'études en physiologie de l'exercice"),
         QStringLiteral("Diplôme interuniversitaire de médecine du sport"),
         QStringLiteral("Ancien attaché des hôpitaux"),

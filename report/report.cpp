@@ -1,15 +1,14 @@
 #include "report/report.h"
 
 #include "product/product.h"
+#include "report/printrun.h"
 #include "report/printsystem.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
 
-#include <QCoreApplication>
-#include <QPagedPaintDevice>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QScopedValueRollback>
 
 namespace talviren {
 namespace {
@@ -19,10 +18,6 @@ const QColor kPaperCaptions(0, 0, 0);
 
 // A chart box lays its chart out at the box's size on screen at 100 % zoom.
 const QSizeF kChartLayout(241, 377);
-
-const QString kNoPrinter = QStringLiteral("Aucune imprimante n'est installée");
-const QString kNoDefaultPrinter = QStringLiteral("Aucune imprimante par défaut sélectionnée");
-const QString kBadPrinter = QStringLiteral("Imprimante sélectionnée incorrecte");
 
 using Align = TextBox::Align;
 
@@ -192,7 +187,12 @@ Report::Report(QObject* parent) : QObject(parent) {
     addTexts(page_, std::begin(kLowerTexts), std::end(kLowerTexts), valueBoxes_);
 }
 
-Report::~Report() = default;
+Report::~Report() {
+    if (run_) {
+        run_.reset(); // waits for the print to end
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 QString Report::documentName() {
     return QStringLiteral(" Aperçu avant impression");
@@ -210,36 +210,30 @@ void Report::setContents(const ReportContents& contents) {
 }
 
 void Report::print(const ReportContents& contents) {
-    if (printing_)
+    if (run_)
         return;
-    const QScopedValueRollback<bool> busy(printing_, true);
     setContents(contents);
-    if (!printSystem_)
-        printSystem_ = systemPrintSystem();
-
-    // The printers are read afresh at each print, so one added or removed while the
-    // program runs is seen.
-    if (printSystem_->printerNames().isEmpty())
-        throw Failure(kNoPrinter);
-    const QString printer = printSystem_->defaultPrinterName();
-    if (printer.isEmpty())
-        throw Failure(kNoDefaultPrinter);
-    const std::unique_ptr<PrintJob> job = printSystem_->openJob(printer, documentName());
-    if (!job)
-        throw Failure(kBadPrinter);
-
-    // The charts are copied before the page is drawn and once more after it.
+    // Everything the page needs is made ready here: the chart boxes get their copies, which
+    // only this report touches, and which nothing changes until the page is drawn. They are
+    // copied once more once the page is drawn.
     copyCharts();
-    QPainter painter;
-    if (!painter.begin(&job->device()))
-        throw Failure(kBadPrinter);
-    renderPage(painter, page_);
-    // The main window keeps repainting while the page goes out.
-    QCoreApplication::processEvents();
-    copyCharts();
-    painter.end();
-    if (!job->handedOver())
-        throw Failure(kBadPrinter);
+    run_ = std::make_unique<PrintRun>(
+        printSystem_, documentName(), [this](QPainter& painter) { renderPage(painter, page_); },
+        this);
+    connect(run_.get(), &PrintRun::pageDrawn, this, &Report::copyCharts);
+    connect(run_.get(), &PrintRun::finished, this, &Report::endPrint);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    run_->start();
+}
+
+void Report::endPrint(PrintOutcome outcome, const QString& message) {
+    // The run's thread has done its last act; the run goes once its signal has returned.
+    run_.release()->deleteLater();
+    QGuiApplication::restoreOverrideCursor();
+    const QString shown = outcome == PrintOutcome::Failed ? message : printOutcomeMessage(outcome);
+    if (!shown.isEmpty())
+        presentFailure(shown);
+    Q_EMIT printEnded();
 }
 
 void Report::copyCharts() {

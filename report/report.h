@@ -6,7 +6,10 @@
 // (ReportContents), and two chart boxes. print() sends the page straight to the default
 // printer: copyCharts() runs before and after the page is drawn and copies the two
 // on-screen charts into the chart boxes (copyChart()), in white with black bar captions.
-// Failures end the print with the message of the default error box (widgets/failure.h).
+// The printer work runs on a thread of its own (report/printrun.h), so the windows go on
+// answering while the print server takes its time; the pointer shows the program busy
+// meanwhile. Failures end the print with the message of the default error box
+// (widgets/failure.h).
 
 #include "report/pagekit.h"
 
@@ -20,7 +23,9 @@
 namespace talviren {
 
 class BarChart;
+class PrintRun;
 class PrintSystem;
+enum class PrintOutcome;
 
 // What one print shows: the sheet's thirteen texts, each as its field holds it, and the
 // two on-screen result charts, which the report copies while the page is produced (a
@@ -63,12 +68,15 @@ public:
     // Writes the contents' texts into the value boxes and keeps its charts for copyCharts().
     void setContents(const ReportContents& contents);
 
-    // Takes the contents (setContents()), produces the page and hands it to the default
-    // printer; returns once it is handed over. Throws Failure when there is no printer, no
-    // default printer, or the default printer cannot take the page. While the page is
-    // produced, pending events are let through; a print() arriving meanwhile does nothing.
+    // Takes the contents (setContents()), copies the charts and starts producing the page
+    // for the default printer, then returns at once: the printer work goes on on the print's
+    // own thread. When it is over, a failure (no printer, no default printer, a default
+    // printer that cannot take the page, a print server that does not answer) or a stopped
+    // printer holding the page is shown in the default error box, then printEnded() is
+    // emitted. A print() arriving meanwhile does nothing. The value boxes and the print
+    // system are left alone while printing.
     void print(const ReportContents& contents);
-    bool isPrinting() const { return printing_; }
+    bool isPrinting() const { return run_ != nullptr; }
 
     // Copies both charts of the contents into the chart boxes, each with a white panel and
     // black bar captions, which the on-screen chart gets back at once.
@@ -77,8 +85,12 @@ public:
 Q_SIGNALS:
     // Both charts have been copied.
     void chartsCopied();
+    // A print is over: its page handed over, or its failure shown and answered.
+    void printEnded();
 
 private:
+    void endPrint(PrintOutcome outcome, const QString& message);
+
     Page page_;
     std::vector<std::pair<TextBox*, QString ReportContents::*>> valueBoxes_;
     ChartBox* humeChartBox_ = nullptr;
@@ -86,7 +98,8 @@ private:
     QPointer<BarChart> humeChart_;
     QPointer<BarChart> watsonChart_;
     std::unique_ptr<PrintSystem> printSystem_;
-    bool printing_ = false;
+    // The print under way; last, so that it ends before what it reads goes away.
+    std::unique_ptr<PrintRun> run_;
 };
 
 // Empties the inner chart of target (every series removed and destroyed, one after the

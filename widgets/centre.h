@@ -10,7 +10,8 @@ namespace talviren {
 // screen by default), on each axis apart. On an axis where the window is larger than that
 // area (the main window on a small screen scaled 2 x, say), it starts at the area's left or
 // top edge instead, so its header, its left side and its buttons stay on the screen and
-// only its right or bottom end runs off.
+// only its right or bottom end runs off. On Wayland, where only the compositor places
+// windows, it leaves the window where it is.
 void centreOnScreen(QWidget* window);
 
 } // namespace talviren

@@ -34,6 +34,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -73,23 +74,20 @@ void pasteInto(QWidget* field, const QString& text) {
 
 // A held arrow button for `ms` of the repeat timer's time: the press, then each timeout
 // the timer would give in that time (the first after its delay, then one per interval),
-// then the release over the button. The field must still repeat through repeatTimer().
-template <typename Spin> void holdArrow(Spin* spin, QWidget* button, int ms) {
-    if constexpr (requires { spin->repeatTimer(); }) {
-        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-        QTimer* timer = spin->repeatTimer();
-        QVERIFY2(timer->isActive(), "a held arrow starts the repeat timer");
-        QCOMPARE(timer->interval(), Spin::kRepeatDelay);
-        for (int t = Spin::kRepeatDelay; t <= ms; t += Spin::kRepeatInterval) {
-            QVERIFY(timer->isActive());
-            QMetaObject::invokeMethod(timer, "timeout");
-            QCOMPARE(timer->interval(), Spin::kRepeatInterval);
-        }
-        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
-        QVERIFY2(!timer->isActive(), "the release stops the repeat");
-    } else {
-        QSKIP("the whole-number field has no repeat-timer seam to drive its time");
+// then the release over the button. The field's repeatTimer() is the seam that lets the
+// test drive that time.
+void holdArrow(FlatSpinEdit* spin, QWidget* button, int ms) {
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QTimer* timer = spin->repeatTimer();
+    QVERIFY2(timer->isActive(), "a held arrow starts the repeat timer");
+    QCOMPARE(timer->interval(), FlatSpinEdit::kRepeatDelay);
+    for (int t = FlatSpinEdit::kRepeatDelay; t <= ms; t += FlatSpinEdit::kRepeatInterval) {
+        QVERIFY(timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout");
+        QCOMPARE(timer->interval(), FlatSpinEdit::kRepeatInterval);
     }
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    QVERIFY2(!timer->isActive(), "the release stops the repeat");
 }
 
 // Each value box of the page with the sheet's text it prints, in the print's order.
@@ -223,10 +221,14 @@ class TestHostile : public QObject {
         }
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
-    // A click on "Imprimer", the question answered "&Oui"; the boxes it showed.
+    // A click on "Imprimer", the question answered "&Oui", and the print's end (it goes on
+    // on a thread of its own); the boxes it showed.
     QList<SeenBox> print() {
         ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+        QSignalSpy ended(report.get(), &Report::printEnded);
         QTest::mouseClick(window->printButton(), Qt::LeftButton);
+        if (report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
     }
 
@@ -466,6 +468,8 @@ private Q_SLOTS:
         QFETCH(int, limit);
         FlatSpinEdit* field = weight ? sheet().weightField() : sheet().heightField();
         holdArrow(field, up ? field->upButton() : field->downButton(), 30000);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(field->text(), QString::number(limit));
         calculate();
         QCOMPARE(resultTexts(*window),

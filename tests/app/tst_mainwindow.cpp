@@ -14,6 +14,7 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/eventloop.h"
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
@@ -22,6 +23,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -398,8 +400,17 @@ private Q_SLOTS:
     void closeRequestEndsWithoutTheQuestion() {
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
         QVERIFY(window->close());
-        QTest::qWait(150);
+        // close() has returned with the close event handled. A question it had queued is
+        // up once the queue is drained: a modal one answered by the watcher from its own
+        // loop, any other a visible window.
+        QVERIFY(drainEventQueue());
         QVERIFY(watcher.seen.isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box->text();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'|')));
         QVERIFY(!window->isVisible());
     }
 
@@ -427,9 +438,12 @@ private Q_SLOTS:
         QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("12/05/19  "));
         QTest::keyClick(sheet().birthDateField(), Qt::Key_Escape);
         QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("  /  /    "));
-        // Unchanged again: leaving it now says nothing.
+        // Unchanged again: leaving it now says nothing, once the check that leaving queues
+        // has run.
         QTest::keyClick(sheet().birthDateField(), Qt::Key_Tab);
-        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(sheet().examinationDateField()));
+        QVERIFY(drainEventQueue());
         QCOMPARE(failures.messages.size(), 1);
         QVERIFY(resultTexts(*window) == QStringList(6, QString()));
     }
@@ -443,7 +457,8 @@ private Q_SLOTS:
         sheet().birthDateField()->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(sheet().birthDateField(), QStringLiteral("120519"));
         QTest::mouseClick(window->calculateButton(), Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(50);
+        QCOMPARE(sheet().humeWaterField()->text(), QStringLiteral("39,875636")); // handled
+        QVERIFY(drainEventQueue());
         QVERIFY(failures.messages.isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().birthDateField()));
         // Born in 2019, calculated in 2025: A = 6; a man of 170 cm and 70 kg.
@@ -540,7 +555,8 @@ private Q_SLOTS:
         QCOMPARE(sheet().birthDateField()->value(), typedDate);
         QTest::keyClick(sheet().birthDateField(), Qt::Key_Tab);
         QTest::mouseClick(window->calculateButton(), Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(50);
+        QVERIFY(!sheet().watsonWaterField()->text().isEmpty()); // the click was handled
+        QVERIFY(drainEventQueue());
         QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
         // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
         QString water = QString::fromUtf8((*examples::resultsOf(kMale, 150, 50, 45))[3]);

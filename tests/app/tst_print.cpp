@@ -1,7 +1,8 @@
 // "Imprimer" on the main window: the question, the thirteen texts copied in order, the
 // page as printed (to a print system of the test's own, writing PDF files), a page after
-// "Nouveau", the failures in the default error box with the window unchanged, and a
-// second click while a page is produced.
+// "Nouveau", the failures in the default error box with the window unchanged, a second
+// click while a page is produced, the window answering while the print server takes its
+// time, and a close during a print waiting for the print's end.
 
 #include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
@@ -21,6 +22,9 @@
 #include "../support/recordedfailures.h"
 #include "../support/reportboxes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -30,6 +34,23 @@ using namespace talviren;
 namespace {
 
 const QString kQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
+const QString kUnreachable =
+    QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
+const QString kStopped = QStringLiteral(
+    "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en marche");
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 // The words printed at a box's top, left to right, as one text.
 QString printedAt(const QList<pdf::Word>& words, double left, double top, double right) {
@@ -49,11 +70,20 @@ class TestPrint : public QObject {
     std::unique_ptr<Report> report;
     std::shared_ptr<FakePrintSystem::State> printers;
 
-    // Clicks "Imprimer" and answers the question with the given button.
+    // Clicks "Imprimer" and answers the question with the given button; returns once the
+    // print has ended, or at once when the print server is held.
     QList<SeenBox> print(const QString& answer) {
         ModalWatcher watcher(ModalWatcher::clickButton(answer));
+        QSignalSpy ended(report.get(), &Report::printEnded);
         guarded([this] { window->printReport(); });
+        if (!held && report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
+    }
+    bool held = false; // the print server holds its answers
+    void holdPrintServer() {
+        held = true;
+        printers->gate.hold();
     }
 
 private Q_SLOTS:
@@ -65,12 +95,15 @@ private Q_SLOTS:
         window = std::make_unique<MainWindow>(
             MainWindow::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()},
             std::move(peers));
+        connect(report.get(), &Report::printEnded, window.get(), &MainWindow::printEnded);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         printers = std::make_shared<FakePrintSystem::State>();
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
     void cleanup() {
+        printers->gate.release();
+        held = false;
         window.reset();
         report.reset();
     }
@@ -178,34 +211,48 @@ private Q_SLOTS:
     void failuresLeaveTheWindowAsItWas_data() {
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("defaultPrinter");
+        QTest::addColumn<bool>("reachable");
         QTest::addColumn<bool>("usable");
+        QTest::addColumn<bool>("stopped");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no printer")
-            << QStringList{} << "" << true << "Aucune imprimante n'est installée";
-        QTest::newRow("no default")
-            << QStringList{"PDF"} << "" << true << "Aucune imprimante par défaut sélectionnée";
-        QTest::newRow("unusable") << QStringList{"PDF"} << "PDF" << false
-                                  << "Imprimante sélectionnée incorrecte";
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("no printer") << QStringList{} << "" << true << true << false
+                                    << "Aucune imprimante n'est installée" << 0;
+        QTest::newRow("no default") << QStringList{"PDF"} << "" << true << true << false
+                                    << "Aucune imprimante par défaut sélectionnée" << 0;
+        QTest::newRow("print server not answering")
+            << QStringList{} << "" << false << true << false << kUnreachable << 0;
+        QTest::newRow("unusable") << QStringList{"PDF"} << "PDF" << true << false << false
+                                  << "Imprimante sélectionnée incorrecte" << 0;
+        QTest::newRow("printer stopped, the page queued")
+            << QStringList{"PDF"} << "PDF" << true << true << true << kStopped << 1;
     }
 
     void failuresLeaveTheWindowAsItWas() {
         QFETCH(QStringList, installed);
         QFETCH(QString, defaultPrinter);
+        QFETCH(bool, reachable);
         QFETCH(bool, usable);
+        QFETCH(bool, stopped);
         QFETCH(QString, message);
+        QFETCH(int, jobs);
         printers->settings.printers = installed;
         printers->settings.defaultPrinter = defaultPrinter;
+        printers->settings.reachable = reachable;
         printers->settings.printerUsable = usable;
+        printers->settings.printerStopped = stopped;
         const QString water = window->sheet().humeWaterField()->text();
         const QString chart = window->humeChart()->pointsDescription();
         RecordedFailures failures;
         print(QStringLiteral("&Oui"));
         QCOMPARE(failures.messages, QStringList{message});
+        QCOMPARE(printers->jobs.size(), jobs);
         QCOMPARE(window->sheet().humeWaterField()->text(), water);
         QCOMPARE(window->humeChart()->pointsDescription(), chart);
         QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
         QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
         QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     // A click on "Imprimer" while the page is produced asks nothing and prints nothing.
@@ -218,6 +265,75 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(printers->jobs.size(), 1);
         QVERIFY(!report->isPrinting());
+    }
+
+    // While the print server holds its answer, the window repaints, shows the busy pointer
+    // and takes clicks; a second "Imprimer" asks nothing and prints nothing.
+    void windowAnswersWhilePrinting() {
+        RecordedFailures failures;
+        holdPrintServer();
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        QCOMPARE(print(QStringLiteral("&Oui")).size(), 1); // returns with the print under way
+        QVERIFY(report->isPrinting());
+        QTRY_VERIFY(printers->gate.waiting());
+
+        const PaintCounter paints(window.get());
+        window->update();
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        {
+            ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+            QTest::mouseClick(window->printButton(), Qt::LeftButton); // handled once it returns
+            QVERIFY(watcher.seen.isEmpty());
+        }
+        QCOMPARE(ended.count(), 0);
+
+        printers->gate.release();
+        QVERIFY(ended.wait(20000));
+        QVERIFY(failures.messages.isEmpty());
+        QCOMPARE(printers->gate.passed(), 1);
+        QCOMPARE(printers->jobs.size(), 1);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A close asked for during a print takes effect once the print has ended and its
+    // failure, if any, has been shown: the window stays until then.
+    void closeWaitsForThePrint_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("printed") << true << QString() << 1;
+        QTest::newRow("print server not answering") << false << kUnreachable << 0;
+    }
+
+    void closeWaitsForThePrint() {
+        QFETCH(bool, reachable);
+        QFETCH(QString, message);
+        QFETCH(int, jobs);
+        printers->settings.reachable = reachable;
+        QStringList shown;
+        bool visibleWhenShown = false;
+        const FailurePresenter previous = setFailurePresenter([&](const QString& m) {
+            shown << m;
+            visibleWhenShown = window->isVisible();
+        });
+        holdPrintServer();
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        print(QStringLiteral("&Oui"));
+        QTRY_VERIFY(printers->gate.waiting());
+
+        QVERIFY(!window->close()); // refused for now
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->close()); // a second request changes nothing
+        printers->gate.release();
+        QVERIFY(ended.wait(20000));
+        QTRY_VERIFY(!window->isVisible());
+        setFailurePresenter(previous);
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(message.isEmpty() || visibleWhenShown);
+        QCOMPARE(printers->jobs.size(), jobs);
+        QCOMPARE(ended.count(), 1);
     }
 };
 

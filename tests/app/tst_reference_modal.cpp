@@ -14,6 +14,7 @@
 #include "../support/windowclicks.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTimer>
 
 using namespace talviren;
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void rightClickGivesInputBack_data();
     void rightClickGivesInputBack();
     void theAboutWindowShowsTheCredits();
+    void everyQualificationFitsOnOneLine();
 };
 
 void TestReferenceModal::rightClickGivesInputBack_data() {
@@ -98,6 +100,27 @@ void TestReferenceModal::theAboutWindowShowsTheCredits() {
     QVERIFY(aboutWindow->webLink()->urlToOpen().host().endsWith(QLatin1String("example.org")));
     QCOMPARE(aboutWindow->qualificationsFader()->lines().size(), 9);
     QVERIFY(aboutWindow->qualificationsFader()->isActive());
+}
+
+// Each qualification fits on one line of the fading line's rectangle, measured with the
+// fader's own font: it neither wraps nor loses its descenders at the bottom edge.
+void TestReferenceModal::everyQualificationFitsOnOneLine() {
+    ProgramObjects objects;
+    const TextFader* fader = objects.aboutWindow().qualificationsFader();
+    QCOMPARE(fader->size(), QSize(349, 25));
+    QCOMPARE(fader->font().pixelSize(), 13);
+    const QFontMetricsF metrics(fader->font());
+    QVERIFY(metrics.height() <= fader->height());
+    const QStringList lines = fader->lines();
+    QCOMPARE(lines.size(), 9);
+    for (const QString& line : lines) {
+        const qreal width = metrics.horizontalAdvance(line);
+        const QRectF block = metrics.boundingRect(
+            QRectF(fader->rect()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, line);
+        QVERIFY2(width <= fader->width(),
+                 qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(line)));
+        QVERIFY2(block.height() <= metrics.height(), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestReferenceModal)

@@ -165,8 +165,8 @@ private Q_SLOTS:
         QVERIFY2(colourDistance(got, colour) <= 2, qPrintable(got.name() + " vs " + colour.name()));
     }
 
-    // The reference windows' header bands: 85 and 64 pixels high across the top. Until a
-    // window has its band this is skipped.
+    // The reference windows' header bands: 85 and 64 pixels high across the top, in the
+    // band's colour from the first row to the last.
     void referenceBandEdges_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("bandHeight");
@@ -178,10 +178,17 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(int, bandHeight);
         const QImage& image = grabOf(window);
-        if (colourDistance(at(image, QPoint(3, 3)), kBand) > 2)
-            QSKIP("this window has no header band yet");
-        QVERIFY(colourDistance(at(image, QPoint(3, bandHeight - 1), QPoint(0, 1)), kBand) <= 2);
-        QVERIFY(colourDistance(at(image, QPoint(3, bandHeight)), kReferenceBackground) <= 2);
+        const auto expect = [&](QPoint logical, QPoint offset, const QColor& colour) {
+            const QColor got = at(image, logical, offset);
+            QVERIFY2(colourDistance(got, colour) <= 2,
+                     qPrintable(QStringLiteral("(%1, %2): %3 vs %4")
+                                    .arg(logical.x())
+                                    .arg(logical.y())
+                                    .arg(got.name(), colour.name())));
+        };
+        expect(QPoint(3, 3), QPoint(0, 0), kBand);
+        expect(QPoint(3, bandHeight - 1), QPoint(0, 1), kBand);
+        expect(QPoint(3, bandHeight), QPoint(0, 0), kReferenceBackground);
     }
 
     // Each button picture in the main window's grab is its SVG drawn at 96 x 96, not the

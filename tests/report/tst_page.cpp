@@ -125,6 +125,8 @@ private Q_SLOTS:
     void lineRuleInValueBoxes_data();
     void lineRuleInValueBoxes();
     void emptyDateRightAligned();
+    void brokenNameEndsAtTheEdge_data();
+    void brokenNameEndsAtTheEdge();
     void bandsPictureAndCharts();
     void samePageTwice();
 
@@ -302,6 +304,41 @@ void TestPage::emptyDateRightAligned() {
         if (std::abs(w.box.top() - 66.9) < 1 && w.box.left() > 120)
             right = std::max(right, w.box.right());
     QVERIFY2(std::abs(right - (177.5 - blanks)) < kTolerance, qPrintable(QString::number(right)));
+}
+
+void TestPage::brokenNameEndsAtTheEdge_data() {
+    QTest::addColumn<bool>("surname"); // else the first name
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("surname") << true << "JEAN-PHILIPPE DE LA ROCHEFOUCAULD"
+                             << "JEAN-PHILIPPE DE LA";
+    QTest::newRow("first name") << false << "Marie Dominique Françoise Amélie"
+                                << "Marie Dominique";
+}
+
+// A name broken at a blank ends at the box's right edge, 177.5 mm, as every other value
+// does: the blank it breaks at is not printed.
+void TestPage::brokenNameEndsAtTheEdge() {
+    QFETCH(bool, surname);
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
+    Fixture f;
+    (surname ? f.contents.surname : f.contents.firstName) = text;
+    f.update();
+    const TextBox* box = reportTextBox(f.report, surname ? "surname" : "firstName");
+    const QList<pdf::Word> words = pdf::words(renderToPdf(
+        f.report, dir_.filePath(QTest::currentDataTag() + QStringLiteral("-edge.pdf"))));
+    QStringList seen;
+    double right = 0;
+    for (const pdf::Word& w : words) {
+        if (std::abs(w.box.top() - box->box().top()) < 1 && w.box.left() > 120) {
+            seen << w.text;
+            right = std::max(right, w.box.right());
+        }
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), printed);
+    // A blank of this font is 1.2 mm wide.
+    QVERIFY2(std::abs(right - 177.5) < 0.2, qPrintable(QString::number(right)));
 }
 
 // Pixels of the page at 100 dpi: the side bands, the header picture's ground and green

@@ -1,6 +1,8 @@
 // The report object: the chart copy, the chart copy with its colour switch, and print()
 // against a print system of the test's own: one page per print, each failure with its
-// message and nothing printed, and a print asked for while one is produced.
+// message and nothing printed, a stopped printer's queue taking the page, the printer work
+// off the GUI thread with the pointer busy meanwhile, and a print asked for while one is
+// produced.
 
 #include "report/printsystem.h"
 #include "report/report.h"
@@ -13,8 +15,12 @@
 #include "../support/recordedfailures.h"
 #include "../support/reportboxes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace talviren;
 
@@ -88,13 +94,21 @@ struct Fixture {
         report.setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
 
-    // print() as a handler runs it: a failure ends up in the presenter.
+    // print() as a handler runs it, then the print's end: a failure ends up in the
+    // presenter.
     void print() {
         const RecordedFailures recorded;
+        QSignalSpy ended(&report, &Report::printEnded);
         guarded([this] { report.print(contents); });
+        QVERIFY(ended.wait(20000));
         failures << recorded.messages;
     }
 };
+
+const QString kUnreachable =
+    QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
+const QString kStopped = QStringLiteral(
+    "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en marche");
 
 } // namespace
 
@@ -109,6 +123,7 @@ private Q_SLOTS:
     void failures();
     void printAskedWhilePrintingStartsNothing();
     void printersReadAfreshAtEachPrint();
+    void printerWorkOffTheGuiThread();
 };
 
 void TestReport::copyChartReplacesSeriesAndSettings() {
@@ -188,35 +203,56 @@ void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {
 void TestReport::failures_data() {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<bool>("reachable");
     QTest::addColumn<bool>("usable");
+    QTest::addColumn<bool>("stopped");
     QTest::addColumn<bool>("opens");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<PrintAnswer>("submission");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("pages"); // PDF pages written (a refused one is written, not taken)
 
     const QStringList two = {"PDF", "Autre"};
-    QTest::newRow("no printer") << QStringList{} << "" << true << true << true
+    const PrintAnswer done = PrintAnswer::Done;
+    QTest::newRow("no printer") << QStringList{} << "" << true << true << false << true << done
                                 << "Aucune imprimante n'est installée" << 0;
-    QTest::newRow("no default") << two << "" << true << true << true
+    QTest::newRow("no default") << two << "" << true << true << false << true << done
                                 << "Aucune imprimante par défaut sélectionnée" << 0;
-    QTest::newRow("unusable (stopped, rejecting, invalid)")
-        << two << "PDF" << false << true << true << "Imprimante sélectionnée incorrecte" << 0;
-    QTest::newRow("painting cannot begin")
-        << two << "PDF" << true << false << true << "Imprimante sélectionnée incorrecte" << 0;
-    QTest::newRow("job refused") << two << "PDF" << true << true << false
-                                 << "Imprimante sélectionnée incorrecte" << 1;
+    QTest::newRow("print server not answering")
+        << two << "PDF" << false << true << false << true << done << kUnreachable << 0;
+    QTest::newRow("unusable (rejecting, invalid)")
+        << two << "PDF" << true << false << false << true << done
+        << "Imprimante sélectionnée incorrecte" << 0;
+    QTest::newRow("painting cannot begin") << two << "PDF" << true << true << false << false << done
+                                           << "Imprimante sélectionnée incorrecte" << 0;
+    QTest::newRow("job refused") << two << "PDF" << true << true << false << true
+                                 << PrintAnswer::Refused << "Imprimante sélectionnée incorrecte"
+                                 << 1;
+    QTest::newRow("submission not answered") << two << "PDF" << true << true << false << true
+                                             << PrintAnswer::Unreachable << kUnreachable << 1;
+    // Not a failure: the page is in the queue, and the user is told where it waits.
+    QTest::newRow("printer stopped, its queue taking jobs")
+        << two << "PDF" << true << true << true << true << done << kStopped << 1;
 }
 
 void TestReport::failures() {
     QFETCH(QStringList, printers);
     QFETCH(QString, defaultPrinter);
+    QFETCH(bool, reachable);
     QFETCH(bool, usable);
+    QFETCH(bool, stopped);
     QFETCH(bool, opens);
-    QFETCH(bool, accepted);
+    QFETCH(PrintAnswer, submission);
     QFETCH(QString, message);
     QFETCH(int, pages);
     Fixture f;
-    f.printers->settings = {printers, defaultPrinter, usable, opens, accepted};
+    FakePrintSystem::Settings& s = f.printers->settings;
+    s.printers = printers;
+    s.defaultPrinter = defaultPrinter;
+    s.reachable = reachable;
+    s.printerUsable = usable;
+    s.printerStopped = stopped;
+    s.deviceOpens = opens;
+    s.submission = submission;
     const ChartSettings hume = f.hume->settings();
     const ChartSettings watson = f.watson->settings();
     f.print();
@@ -228,6 +264,7 @@ void TestReport::failures() {
         written += QFile::exists(job.file) ? 1 : 0;
     QCOMPARE(written, pages);
     QVERIFY(!f.report.isPrinting());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
     // The next print starts from scratch.
     f.failures.clear();
@@ -237,25 +274,23 @@ void TestReport::failures() {
     QVERIFY(QFile::exists(f.printers->jobs.last().file));
 }
 
-// A print asked for while a page is produced (the events let through meanwhile) does
+// A print asked for while a page is produced (the print server holding its answer) does
 // nothing: one job, two chart copies.
 void TestReport::printAskedWhilePrintingStartsNothing() {
     Fixture f;
     QSignalSpy requests(&f.report, &Report::chartsCopied);
-    bool asked = false;
-    f.printers->onOpen = [&] {
-        if (asked)
-            return;
-        asked = true;
-        QMetaObject::invokeMethod(
-            &f.report, [&f] { guarded([&f] { f.report.print(f.contents); }); },
-            Qt::QueuedConnection);
-    };
-    f.print();
-    QVERIFY(asked);
-    QCoreApplication::processEvents();
+    QSignalSpy ended(&f.report, &Report::printEnded);
+    f.printers->gate.hold();
+    guarded([&f] { f.report.print(f.contents); });
+    QTRY_VERIFY(f.printers->gate.waiting());
+    guarded([&f] { f.report.print(f.contents); });
+    QVERIFY(f.report.isPrinting());
+    f.printers->gate.release();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(f.printers->gate.passed(), 1);
     QCOMPARE(f.printers->jobs.size(), 1);
     QCOMPARE(requests.count(), 2);
+    QCOMPARE(ended.count(), 1);
 }
 
 void TestReport::printersReadAfreshAtEachPrint() {
@@ -268,6 +303,34 @@ void TestReport::printersReadAfreshAtEachPrint() {
     f.print();
     QVERIFY(f.failures.isEmpty());
     QCOMPARE(f.printers->jobs.size(), 1);
+}
+
+// While the print server takes its time, print() has returned, the GUI thread goes on
+// handling events, and the pointer shows the program busy; afterwards it is back.
+void TestReport::printerWorkOffTheGuiThread() {
+    Fixture f;
+    QSignalSpy ended(&f.report, &Report::printEnded);
+    f.printers->gate.hold();
+    guarded([&f] { f.report.print(f.contents); });
+    QVERIFY(f.report.isPrinting());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTRY_VERIFY(f.printers->gate.waiting());
+    QVERIFY(f.printers->lastThread != QThread::currentThreadId());
+    // A timer of the GUI thread fires while the print waits for the server.
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QVERIFY(f.printers->gate.waiting());
+    QCOMPARE(ended.count(), 0);
+
+    f.printers->gate.release();
+    QVERIFY(ended.wait(20000));
+    QVERIFY(f.failures.isEmpty());
+    QCOMPARE(f.printers->jobs.size(), 1);
+    QVERIFY(f.printers->lastThread != QThread::currentThreadId());
+    QVERIFY(!f.report.isPrinting());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestReport)

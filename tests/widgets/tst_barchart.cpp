@@ -6,6 +6,8 @@
 #include "widgets/failure.h"
 #include "widgets/fonts.h"
 
+#include "../support/eventloop.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -1460,9 +1462,9 @@ void TestBarChart::paintFailureReportedOnceAfterPainting() {
     left = failures;
     chart->repaint();
     QVERIFY(reported.isEmpty()); // not from inside the paint
-    QTest::qWait(50);
+    QTRY_COMPARE(reported.size(), 1);
     chart->repaint();
-    QTest::qWait(50);
+    QVERIFY(drainEventQueue()); // what this paint reported, if anything, has come
     talviren::setFailurePresenter(previous);
     QCOMPARE(reported, QStringList{QStringLiteral("Le rendu a \u00e9chou\u00e9")});
     QVERIFY(!reportedWhilePainting);

@@ -4,6 +4,7 @@
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
@@ -310,7 +311,7 @@ void TestFlatMaskEdit::regionalLayouts() {
 
     // Leaving checks the four year places wherever they are.
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     if (failedPlace < 0) {
         QVERIFY(messages_.isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
@@ -686,7 +687,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
     QVERIFY(sheet.date->isUserModified());
 
     // Still wrong: the next attempt to leave fails again, once.
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTRY_COMPARE(messages_.size(), 2);
@@ -711,7 +712,7 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QCOMPARE(returns.count(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.exam->hasFocus());
@@ -740,7 +741,7 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     QVERIFY(sheet.exam->hasFocus());
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
 }
@@ -767,7 +768,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     }
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
@@ -785,12 +786,12 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
-        QTest::qWait(20);
+        QVERIFY(drainEventQueue());
         QVERIFY(messages_.isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
@@ -806,9 +807,9 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     menu.addAction(QStringLiteral("x"));
     menu.popup(sheet.window.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(menu.isVisible());
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     menu.close();
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
 }
@@ -857,7 +858,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTRY_COMPARE(answered, 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTest::qWait(100);
+    QVERIFY(drainEventQueue());
     answer.stop();
 
     QCOMPARE(shown, 1); // the box taking the focus sets off no second check
@@ -881,7 +882,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QVERIFY(pressKey(Qt::Key_Escape));
     QCOMPARE(sheet.date->value(), kEmpty);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(50);
+    QVERIFY(drainEventQueue());
     QCOMPARE(shown, 1);
     QVERIFY(sheet.exam->hasFocus());
 }
@@ -914,7 +915,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(!sheet.date->isUserModified());
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
@@ -1036,7 +1037,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QCOMPARE(sheet.exam->value(), QStringLiteral("27/01/2025"));
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.after->hasFocus());

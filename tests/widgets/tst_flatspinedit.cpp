@@ -1,6 +1,7 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatspinedit.h"
 
+#include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 
 #include <QAccessible>
@@ -322,8 +323,11 @@ void TestFlatSpinEdit::repeatWithRealTime() {
     QCOMPARE(sheet.height->repeatTimer()->interval(), 100);
     release(down, down->rect().center());
     const int released = sheet.height->value();
-    QTest::qWait(250);
-    QCOMPARE(sheet.height->value(), released); // nothing after the release
+    // Nothing after the release: the repeat timer is stopped, and a tick it had already
+    // queued would have come by the time the queue is drained.
+    QVERIFY(!sheet.height->repeatTimer()->isActive());
+    QVERIFY(drainEventQueue());
+    QCOMPARE(sheet.height->value(), released);
 }
 
 // However the press ends, the repeat stops with it: only a release over the button
