@@ -584,7 +584,7 @@ void TestFlatMaskEdit::undoGoesBackEditByEdit() {
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
-    QCoreApplication::processEvents(); // a check would have been queued by now
+    QVERIFY(drainEventQueue()); // the check on leaving would have run by now
     QVERIFY(messages_.isEmpty());
 
     sheet.date->setFocus();
