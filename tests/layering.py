@@ -5,8 +5,8 @@
 
 The graph is layers.json at the source root unless another file is named; CMake links the
 libraries by the same file. Every folder holding C++ code is read, build trees (a folder
-with a CMakeCache.txt) and .git excepted. A file is checked by the rule of the longest
-folder of the graph that holds it:
+with a CMakeCache.txt, or with CMakeFiles while CMake is still configuring it) and .git
+excepted. A file is checked by the rule of the longest folder of the graph that holds it:
 
     <library>        itself, its 'links' and its 'headers'; with 'qt': false nothing but the
                      standard library and Boost in angle brackets
@@ -130,7 +130,8 @@ def code_files(root):
         dirnames[:] = sorted(
             d for d in dirnames
             if d not in (".git", "__pycache__")
-            and not os.path.exists(os.path.join(dirpath, d, "CMakeCache.txt")))
+            and not any(os.path.exists(os.path.join(dirpath, d, mark))
+                        for mark in ("CMakeCache.txt", "CMakeFiles")))
         for name in sorted(filenames):
             if name.endswith(CODE):
                 yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
