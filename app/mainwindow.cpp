@@ -325,9 +325,8 @@ void MainWindow::askToQuit() {
 // A press of any button on a chart is answered with one left click at the pointer; the
 // press that click makes is recognised and answered with nothing.
 void MainWindow::answerChartPress(Qt::MouseButton button) {
-    ClickInjector& injector = ClickInjector::instance();
-    if (!injector.consumeInjectedPress(button))
-        injector.injectClick();
+    if (!clickInjector_.consumeInjectedPress(button))
+        clickInjector_.injectClick();
 }
 
 } // namespace talviren
