@@ -3,11 +3,11 @@
 #include "app/mainwindow.h"
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
+#include "desktop/modalactivation.h"
 #include "product/product.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
-#include "widgets/modalactivation.h"
 #include "widgets/picture.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // and a changed birth date left by Tab after that is checked.
 
 #include "desktop/failure.h"
+#include "desktop/modalactivation.h"
 #include "widgets/flatmaskedit.h"
-#include "widgets/modalactivation.h"
 
 #include "../support/recordingwindow.h"
 
