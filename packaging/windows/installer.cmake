@@ -45,6 +45,9 @@ if(NOT TALVIREN_QTBASE_FR)
     message(FATAL_ERROR "qtbase_fr.qm not found (Debian's qt6-translations-l10n)")
 endif()
 install(FILES ${TALVIREN_QTBASE_FR} DESTINATION ${bin}/translations)
+# Also beside the program and the tests in the build tree, where Qt for Windows has none of
+# its own: run from there, they find the texts as the installed program does.
+file(COPY ${TALVIREN_QTBASE_FR} DESTINATION ${PROJECT_BINARY_DIR}/translations)
 
 # mingw-w64's runtime, where its compiler finds it.
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -76,6 +79,9 @@ endif()
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+# A 64-bit installer, like the program: it runs where no 32-bit Windows layer is (a 64-bit
+# wine without its 32-bit part, say), and sees the 64-bit Program Files and registry.
+set(CPACK_NSIS_EXECUTABLE ${CMAKE_CURRENT_LIST_DIR}/makensis-amd64.sh)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 include(CPack)
