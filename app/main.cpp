@@ -7,6 +7,7 @@
 
 #include "app/programme.h"
 #include "app/startup.h"
+#include "app/widgetdump.h"
 #include "widgets/fontsetup.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     fonts.wait();
     talviren::prepareApplication(app);
+    talviren::dumpWidgetsOnQuit(app); // tests only: --test-dump <file>
     talviren::ProgramObjects objects;
     QObject::connect(programform, &Tprogramform::quitConfirmed, &app, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # wine-run.sh PROGRAM.exe [ARGUMENT...]
 # Runs a cross-built Windows program under wine: the CTest emulator of the Windows build
-# (cmake/mingw-w64.cmake). Qt's DLLs and mingw-w64's runtime are found through WINEPATH,
-# Qt's plugins through QT_PLUGIN_PATH (TALVIREN_QT_WINDOWS, the Qt prefix, as written by the
-# build into the test's environment). The prefix is TALVIREN_WINEPREFIX when set (one per
-# run of tests/windows/run.sh, shared by its tests), else a fresh one, removed afterwards.
-# Wine's own debug output is off; the program's output and exit status are passed on.
+# (cmake/mingw-w64.cmake). Qt's DLLs and mingw-w64's runtime are found through WINEPATH
+# (TALVIREN_QT_WINDOWS, the Qt prefix, is written by the build into each test's
+# environment); Qt finds its plugins beside its DLLs. The prefix is TALVIREN_WINEPREFIX
+# when set (one per run of tests/windows/run.sh, shared by its tests), else a fresh one,
+# removed afterwards. Wine's own debug output is off; the exit status is passed on.
+# Wine hands no QT_* variable of the environment to Windows programs: QT_QPA_PLATFORM and
+# the offscreen platform's font folder (Qt for Windows draws text there with FreeType;
+# Debian's Liberation fonts) are set in the prefix's own environment instead. A Qt Test program writes its log to a file (-o; its standard
+# output does not reach us), shown afterwards.
 set -uo pipefail
 program=$1
 shift
@@ -26,10 +30,42 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+# French regional settings, as on the doctors' machines: wine takes them from the Unix
+# locale, made here once per prefix (the machine may have none but C).
+locales=$WINEPREFIX/../talviren-locale
+if [[ ! -d "$locales/fr_FR.UTF-8" ]]; then
+    mkdir -p "$locales"
+    localedef -i fr_FR -f UTF-8 "$locales/fr_FR.UTF-8" >/dev/null 2>&1
+fi
+export LOCPATH=$locales
+export LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 windows_path() { winepath -w "$1" 2>/dev/null; }
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
-wine "$program" "$@"
+args=("$@")
+# The prefix's own environment, written again when it changes.
+settings="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation"
+if [[ "$(cat "$WINEPREFIX/.talviren-environment" 2>/dev/null)" != "$settings" ]]; then
+    if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
+        wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /f /d "$QT_QPA_PLATFORM"
+    else
+        wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
+    fi >/dev/null 2>&1
+    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
+        /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1 &&
+        echo "$settings" >"$WINEPREFIX/.talviren-environment"
+fi
+log=
+if [[ "$(basename "$program")" == tst_* ]] && [[ " $* " != *" -o "* ]]; then
+    log=$(mktemp "${TMPDIR:-/tmp}/talviren-test-log.XXXXXX")
+    args+=(-o "$(windows_path "$log"),txt")
+fi
+wine "$program" "${args[@]}"
+status=$?
+if [[ -n "$log" ]]; then
+    cat "$log"
+    rm -f "$log"
+fi
+exit $status
