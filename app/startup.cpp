@@ -1,12 +1,13 @@
 #include "app/startup.h"
 
-#include "app/credits.h"
-#include "app/programme.h"
-#include "reference/formules.h"
-#include "reference/propos.h"
-#include "report/impression.h"
+#include "app/mainwindow.h"
+#include "product/product.h"
+#include "reference/aboutwindow.h"
+#include "reference/formulawindow.h"
+#include "report/report.h"
 #include "widgets/failure.h"
 #include "widgets/fonts.h"
+#include "widgets/modalactivation.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ QString errorBoxMessage(const QString& message) {
 }
 
 void showDefaultErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, credits::kApplicationTitle, errorBoxMessage(message),
+    QMessageBox box(QMessageBox::Critical, product::applicationTitle(), errorBoxMessage(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -85,28 +86,30 @@ void prepareApplication(QApplication& app) {
     QApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
     setFailurePresenter(showDefaultErrorBox);
+    new ModalActivationReturn(&app);
 }
 
-ProgramObjects::ProgramObjects() : ProgramObjects(ProgrammeContext{}) {}
+ProgramObjects::ProgramObjects() : ProgramObjects(MainWindowContext{}) {}
 
-ProgramObjects::ProgramObjects(const ProgrammeContext& context) {
+ProgramObjects::ProgramObjects(const MainWindowContext& context) {
     // Qt lays every new line edit out once in the application's font before the edit takes
     // its own. With the main window's font standing in as the application's while the
     // window is built, that layout needs no font of its own: no face, fallback list and
     // rendering settings looked up only to be thrown away (about 5 % of start-up).
     const QFont applicationFont = QApplication::font();
     QApplication::setFont(sansSerifFont(11));
-    main_ = std::make_unique<Tprogramform>(context);
-    programform = main_.get();
+    MainWindowPeers peers;
+    peers.showFormulas = [this] { formulas_->exec(); };
+    peers.showAbout = [this] { about_->exec(); };
+    peers.isPrinting = [this] { return report_->isPrinting(); };
+    peers.print = [this](const ReportContents& contents) { report_->print(contents); };
+    main_ = std::make_unique<MainWindow>(context, std::move(peers));
     QApplication::setFont(applicationFont);
-    about_ =
-        std::make_unique<TProposForm>(AboutTexts{credits::kProfession, credits::qualifications(),
-                                                 credits::kWebAddress, credits::kEmailAddress});
-    ProposForm = about_.get();
-    formulas_ = std::make_unique<TFormuleForm>();
-    FormuleForm = formulas_.get();
-    report_ = std::make_unique<TQuickReportImage>();
-    QuickReportImage = report_.get();
+    about_ = std::make_unique<AboutWindow>(AboutTexts{});
+    formulas_ = std::make_unique<FormulaWindow>();
+    report_ = std::make_unique<Report>();
+    // A close asked for during a print waits for its end.
+    QObject::connect(report_.get(), &Report::printEnded, main_.get(), &MainWindow::printEnded);
 }
 
 ProgramObjects::~ProgramObjects() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // What start-up sets on the application before any window exists: its title and icon, Qt's
-// own French texts (so the fields' edit menu and the box buttons are French), and the
-// default error box that shows every handler's failure.
+// own French texts (so the fields' edit menu and the box buttons are French), the
+// default error box that shows every handler's failure, and the activation given back to
+// the window beneath when a modal window closes.
 
 #include <QString>
 
@@ -9,13 +10,14 @@
 
 class QApplication;
 class QTranslator;
-class Tprogramform;
-struct ProgrammeContext;
-class TProposForm;
-class TFormuleForm;
-class TQuickReportImage;
 
 namespace talviren {
+
+class AboutWindow;
+class FormulaWindow;
+class MainWindow;
+struct MainWindowContext;
+class Report;
 
 // The default error box's message: the failure's message, with a full stop added when its
 // last character sorts after ".".
@@ -25,29 +27,36 @@ QString errorBoxMessage(const QString& message);
 // OK button and the message.
 void showDefaultErrorBox(const QString& message);
 
-// Title, icon, translations and the default error box. The translator is parented to app.
+// Title, icon, translations, the default error box and the activation given back after a
+// modal window. The translator and the activation's watcher are parented to app.
 void prepareApplication(QApplication& app);
 
 // Loads Qt's French texts; returns the installed translator, or nullptr when none is found.
 QTranslator* installFrenchTranslations(QApplication& app);
 
-// The program's four long-lived objects, created in this order and reachable through their
-// global references: the main window programform, the About window ProposForm, the formula
-// window FormuleForm and the report QuickReportImage. Destroyed together at the end.
+// The owner of the program's four long-lived objects, created in this order: the main
+// window, the About window, the formula window and the report. Each is handed what it needs
+// at its construction; the main window reaches the other three through this owner, so it
+// can be made first. Destroyed together at the end.
 class ProgramObjects {
 public:
     ProgramObjects();
     // The same, with the main window given its clock and regional settings (tests).
-    explicit ProgramObjects(const ProgrammeContext& context);
+    explicit ProgramObjects(const MainWindowContext& context);
     ~ProgramObjects();
     ProgramObjects(const ProgramObjects&) = delete;
     ProgramObjects& operator=(const ProgramObjects&) = delete;
 
+    MainWindow& mainWindow() const { return *main_; }
+    AboutWindow& aboutWindow() const { return *about_; }
+    FormulaWindow& formulaWindow() const { return *formulas_; }
+    Report& report() const { return *report_; }
+
 private:
-    std::unique_ptr<Tprogramform> main_;
-    std::unique_ptr<TProposForm> about_;
-    std::unique_ptr<TFormuleForm> formulas_;
-    std::unique_ptr<TQuickReportImage> report_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<FormulaWindow> formulas_;
+    std::unique_ptr<Report> report_;
 };
 
 } // namespace talviren

@@ -1,7 +1,6 @@
 #include "assessment/compositionchart.h"
 
-#include "assessment/windowcolor.h"
-#include "core/numbertext.h"
+#include "product/product.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/fonts.h"
@@ -18,14 +17,14 @@ struct Compartment {
 };
 
 const Compartment kCompartments[] = {
-    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::DryLeanMass},
-    {"EAU", QColor(255, 128, 128), &CompositionResult::TotalWater},
-    {"GRASSE", QColor(168, 0, 0), &CompositionResult::FatMass},
+    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::dryLeanMass},
+    {"EAU", QColor(255, 128, 128), &CompositionResult::totalWater},
+    {"GRASSE", QColor(168, 0, 0), &CompositionResult::fatMass},
 };
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = kWindowColor;
+    s.panelColor = QColor(product::kWindowColor);
     s.bevelOuter = BevelStyle::None;
     s.bevelWidth = 0;
     s.gradient.visible = false;
@@ -33,7 +32,7 @@ ChartSettings compositionChartSettings(const QString& title) {
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
-    s.title.bandColor = kWindowColor;
+    s.title.bandColor = QColor(product::kWindowColor);
     s.title.adjustFrame = false;
     s.title.frameVisible = false;
     s.view3D = true;
@@ -78,19 +77,17 @@ BarSeries* configureCompositionChart(BarChart& chart, const QString& title) {
     return chart.addSeries(std::move(series));
 }
 
-void FillCompositionChart(BarSeries& series, const CompositionResult& result,
-                          const QString& decimalSeparator) {
-    const std::string separator = decimalSeparator.toStdString();
+void fillCompositionChart(BarSeries& series, const CompositionResult& result,
+                          const std::array<std::string, 3>& marks) {
     QList<BarPoint> points;
-    QStringList marks;
-    for (const Compartment& c : kCompartments) {
-        const double value = result.*c.member;
-        points.append(BarPoint{QString::fromLatin1(c.label), value, c.color});
-        marks.append(QString::fromStdString(PercentText(
-            MarkPercent(value, result.DryLeanMass, result.TotalWater, result.FatMass), separator)));
+    QStringList texts;
+    for (std::size_t i = 0; i < std::size(kCompartments); ++i) {
+        const Compartment& c = kCompartments[i];
+        points.append(BarPoint{QString::fromLatin1(c.label), result.*c.member, c.color});
+        texts.append(QString::fromStdString(marks[i]));
     }
     // Points and marks in one step: the chart repaints once, never half filled.
-    series.setPoints(points, [marks](const BarSeries&, int index) { return marks.value(index); });
+    series.setPoints(points, [texts](const BarSeries&, int index) { return texts.value(index); });
 }
 
 } // namespace talviren

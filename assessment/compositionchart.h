@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <array>
+#include <string>
+
 namespace talviren {
 
 class BarChart;
@@ -17,9 +20,9 @@ class BarSeries;
 BarSeries* configureCompositionChart(BarChart& chart, const QString& title);
 
 // Replaces the points of series with the three compartments of result, in the order
-// "MAIGRE" (dry lean mass), "EAU" (water), "GRASSE" (fat), each in its colour; the marks
-// read their share by the program's percent text with the given decimal separator.
-void FillCompositionChart(BarSeries& series, const CompositionResult& result,
-                          const QString& decimalSeparator);
+// "MAIGRE" (dry lean mass), "EAU" (water), "GRASSE" (fat), each in its colour, with the
+// given marks in the same order (the calculation's, core/calculation.h).
+void fillCompositionChart(BarSeries& series, const CompositionResult& result,
+                          const std::array<std::string, 3>& marks);
 
 } // namespace talviren

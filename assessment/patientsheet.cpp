@@ -67,9 +67,9 @@ FlatMaskEdit* dateField(QWidget* window, const char* name, int top, const QStrin
     return edit;
 }
 
-FlatSpinEditInteger* spinField(QWidget* window, const char* name, int top, int min, int max,
-                               const QString& text, const QString& accessibleName) {
-    auto* spin = place(new FlatSpinEditInteger(window), name, top, kSpinHeight);
+FlatSpinEdit* spinField(QWidget* window, const char* name, int top, int min, int max,
+                        const QString& text, const QString& accessibleName) {
+    auto* spin = place(new FlatSpinEdit(window), name, top, kSpinHeight);
     spin->setFieldColor(kYellowField);
     spin->setRange(min, max);
     spin->setText(text);
@@ -81,79 +81,90 @@ FlatSpinEditInteger* spinField(QWidget* window, const char* name, int top, int m
 
 PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     // Captions, units and headings first: they lie beneath the fields.
-    caption(w, "Label3", QStringLiteral("Nom"), 127, 63);
-    caption(w, "Label39", QStringLiteral("Prénom"), 151, 99);
-    caption(w, "Label40", QStringLiteral("Date de naissance"), 175, 99);
-    caption(w, "Label2", QStringLiteral("Date de l' examen"), 199, 99);
-    caption(w, "Label33", QStringLiteral("Sexe du sujet"), 223, 99);
-    caption(w, "Label18", QStringLiteral("Taille"), 248, 71);
-    unit(w, "Label6", QStringLiteral("cm"), 248);
-    caption(w, "Label19", QStringLiteral("Poids corporel"), 273, 99);
-    unit(w, "Label7", QStringLiteral("kg"), 273);
-    Label11 = makeLabel(w, "Label11", QStringLiteral("Forrmule de Hume"),
-                        QRect(kCaptionLeft, 293, 207, kCaptionHeight), arialFont(11, true),
-                        kHeadingColor, Qt::AlignLeft | Qt::AlignVCenter);
-    caption(w, "Label17", QStringLiteral("Eau corporelle totale"), 311, 167);
-    unit(w, "Label15", QStringLiteral("kg"), 311);
-    caption(w, "Label13", QStringLiteral("Masse maigre non hydrique "), 335, 143);
-    unit(w, "Label16", QStringLiteral("kg"), 335);
-    caption(w, "Label20", QStringLiteral("Masse grasse totale"), 359, 159);
-    unit(w, "Label8", QStringLiteral("kg"), 359);
-    Label21 = makeLabel(w, "Label21", QStringLiteral("Formule de Watson"),
-                        QRect(kCaptionLeft, 381, 135, kCaptionHeight), arialFont(11, true),
-                        kHeadingColor, Qt::AlignLeft | Qt::AlignVCenter);
-    caption(w, "Label22", QStringLiteral("Eau corporelle totale "), 399, 159);
-    unit(w, "Label23", QStringLiteral("kg"), 399);
-    caption(w, "Label10", QStringLiteral("Masse maigre non hydrique"), 423, 159);
-    unit(w, "Label5", QStringLiteral("kg"), 423);
-    caption(w, "Label4", QStringLiteral("Masse grasse totale"), 447, 127);
-    unit(w, "Label9", QStringLiteral("kg"), 447);
+    caption(w, "surnameCaption", QStringLiteral("Nom"), 127, 63);
+    caption(w, "firstNameCaption", QStringLiteral("Prénom"), 151, 99);
+    caption(w, "birthDateCaption", QStringLiteral("Date de naissance"), 175, 99);
+    caption(w, "examinationDateCaption", QStringLiteral("Date de l' examen"), 199, 99);
+    caption(w, "sexCaption", QStringLiteral("Sexe du sujet"), 223, 99);
+    caption(w, "heightCaption", QStringLiteral("Taille"), 248, 71);
+    unit(w, "heightUnit", QStringLiteral("cm"), 248);
+    caption(w, "weightCaption", QStringLiteral("Poids corporel"), 273, 99);
+    unit(w, "weightUnit", QStringLiteral("kg"), 273);
+    makeLabel(w, "humeHeading", QStringLiteral("Forrmule de Hume"),
+              QRect(kCaptionLeft, 293, 207, kCaptionHeight), arialFont(11, true), kHeadingColor,
+              Qt::AlignLeft | Qt::AlignVCenter);
+    caption(w, "humeWaterCaption", QStringLiteral("Eau corporelle totale"), 311, 167);
+    unit(w, "humeWaterUnit", QStringLiteral("kg"), 311);
+    caption(w, "humeLeanMassCaption", QStringLiteral("Masse maigre non hydrique "), 335, 143);
+    unit(w, "humeLeanMassUnit", QStringLiteral("kg"), 335);
+    caption(w, "humeFatMassCaption", QStringLiteral("Masse grasse totale"), 359, 159);
+    unit(w, "humeFatMassUnit", QStringLiteral("kg"), 359);
+    makeLabel(w, "watsonHeading", QStringLiteral("Formule de Watson"),
+              QRect(kCaptionLeft, 381, 135, kCaptionHeight), arialFont(11, true), kHeadingColor,
+              Qt::AlignLeft | Qt::AlignVCenter);
+    caption(w, "watsonWaterCaption", QStringLiteral("Eau corporelle totale "), 399, 159);
+    unit(w, "watsonWaterUnit", QStringLiteral("kg"), 399);
+    caption(w, "watsonLeanMassCaption", QStringLiteral("Masse maigre non hydrique"), 423, 159);
+    unit(w, "watsonLeanMassUnit", QStringLiteral("kg"), 423);
+    caption(w, "watsonFatMassCaption", QStringLiteral("Masse grasse totale"), 447, 127);
+    unit(w, "watsonFatMassUnit", QStringLiteral("kg"), 447);
 
-    EditNOM = textField(w, "EditNOM", 127, QStringLiteral("Nom"));
-    EditNOM->setUpperCase(true);
-    EditNOM->setText(QStringLiteral("COMPOSITION"));
-    EditPRENOM = textField(w, "EditPRENOM", 151, QStringLiteral("Prénom"));
-    EditPRENOM->setText(QStringLiteral("Rozoded"));
-    EditNAISSANCE = dateField(w, "EditNAISSANCE", 175, QStringLiteral("Date de naissance"));
-    EditEXAMEN = dateField(w, "EditEXAMEN", 199, QStringLiteral("Date de l' examen"));
-    EditEXAMEN->setReadOnly(true);
+    surname_ = textField(w, "surnameField", 127, QStringLiteral("Nom"));
+    surname_->setUpperCase(true);
+    surname_->setText(QStringLiteral("COMPOSITION"));
+    firstName_ = textField(w, "firstNameField", 151, QStringLiteral("Prénom"));
+    firstName_->setText(QStringLiteral("Rozoded"));
+    birthDate_ = dateField(w, "birthDateField", 175, QStringLiteral("Date de naissance"));
+    examinationDate_ =
+        dateField(w, "examinationDateField", 199, QStringLiteral("Date de l' examen"));
+    examinationDate_->setReadOnly(true);
     const DateLayout layout = dateLayoutOf(regional);
-    EditNAISSANCE->setDateLayout(layout);
-    EditEXAMEN->setDateLayout(layout);
+    birthDate_->setDateLayout(layout);
+    examinationDate_->setDateLayout(layout);
 
-    COMBOSEX = place(new FlatComboBox(w), "COMBOSEX", 223, kFieldHeight);
-    COMBOSEX->setFieldColor(kYellowField);
+    sex_ = place(new FlatComboBox(w), "sexField", 223, kFieldHeight);
+    sex_->setFieldColor(kYellowField);
     // The wheel never takes the focus (it goes to the control that has it).
-    COMBOSEX->setFocusPolicy(Qt::StrongFocus);
-    COMBOSEX->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
-    COMBOSEX->setCurrentIndex(-1);
-    COMBOSEX->setAccessibleName(QStringLiteral("Sexe du sujet"));
+    sex_->setFocusPolicy(Qt::StrongFocus);
+    sex_->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+    sex_->setCurrentIndex(-1);
+    sex_->setAccessibleName(QStringLiteral("Sexe du sujet"));
 
-    EDITTAILLE =
-        spinField(w, "EDITTAILLE", 247, 30, 250, QStringLiteral("170"), QStringLiteral("Taille"));
-    EDITPOIDS = spinField(w, "EDITPOIDS", 272, 1, 200, QStringLiteral("70"),
-                          QStringLiteral("Poids corporel"));
+    height_ =
+        spinField(w, "heightField", 247, 30, 250, QStringLiteral("170"), QStringLiteral("Taille"));
+    weight_ = spinField(w, "weightField", 272, 1, 200, QStringLiteral("70"),
+                        QStringLiteral("Poids corporel"));
 
     const QString hume = QStringLiteral(" (Hume)");
     const QString watson = QStringLiteral(" (Watson)");
-    EDITHUME1 = resultField(w, "EDITHUME1", 311, QStringLiteral("Eau corporelle totale") + hume);
-    EDITHUME2 =
-        resultField(w, "EDITHUME2", 335, QStringLiteral("Masse maigre non hydrique") + hume);
-    EDITHUME3 = resultField(w, "EDITHUME3", 359, QStringLiteral("Masse grasse totale") + hume);
-    EDITWATSON1 =
-        resultField(w, "EDITWATSON1", 399, QStringLiteral("Eau corporelle totale") + watson);
-    EDITWATSON2 =
-        resultField(w, "EDITWATSON2", 423, QStringLiteral("Masse maigre non hydrique") + watson);
-    EDITWATSON3 =
-        resultField(w, "EDITWATSON3", 447, QStringLiteral("Masse grasse totale") + watson);
+    humeWater_ =
+        resultField(w, "humeWaterField", 311, QStringLiteral("Eau corporelle totale") + hume);
+    humeLeanMass_ = resultField(w, "humeLeanMassField", 335,
+                                QStringLiteral("Masse maigre non hydrique") + hume);
+    humeFatMass_ =
+        resultField(w, "humeFatMassField", 359, QStringLiteral("Masse grasse totale") + hume);
+    watsonWater_ =
+        resultField(w, "watsonWaterField", 399, QStringLiteral("Eau corporelle totale") + watson);
+    watsonLeanMass_ = resultField(w, "watsonLeanMassField", 423,
+                                  QStringLiteral("Masse maigre non hydrique") + watson);
+    watsonFatMass_ =
+        resultField(w, "watsonFatMassField", 447, QStringLiteral("Masse grasse totale") + watson);
 
     // Each caption labels its field, so screen readers read the field by its caption.
     const std::pair<const char*, QWidget*> captioned[] = {
-        {"Label3", EditNOM},    {"Label39", EditPRENOM},  {"Label40", EditNAISSANCE},
-        {"Label2", EditEXAMEN}, {"Label33", COMBOSEX},    {"Label18", EDITTAILLE},
-        {"Label19", EDITPOIDS}, {"Label17", EDITHUME1},   {"Label13", EDITHUME2},
-        {"Label20", EDITHUME3}, {"Label22", EDITWATSON1}, {"Label10", EDITWATSON2},
-        {"Label4", EDITWATSON3}};
+        {"surnameCaption", surname_},
+        {"firstNameCaption", firstName_},
+        {"birthDateCaption", birthDate_},
+        {"examinationDateCaption", examinationDate_},
+        {"sexCaption", sex_},
+        {"heightCaption", height_},
+        {"weightCaption", weight_},
+        {"humeWaterCaption", humeWater_},
+        {"humeLeanMassCaption", humeLeanMass_},
+        {"humeFatMassCaption", humeFatMass_},
+        {"watsonWaterCaption", watsonWater_},
+        {"watsonLeanMassCaption", watsonLeanMass_},
+        {"watsonFatMassCaption", watsonFatMass_}};
     for (const auto& [label, field] : captioned)
         w->findChild<QLabel*>(QLatin1String(label), Qt::FindDirectChildrenOnly)->setBuddy(field);
 
@@ -163,28 +174,29 @@ PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
 }
 
 void PatientSheet::completeStartValues(const QDate& today) {
-    EditNAISSANCE->setValue(EditNAISSANCE->dateLayout().text(1963, 5, 3));
-    EditEXAMEN->setValue(EditEXAMEN->dateLayout().text(today));
-    COMBOSEX->setCurrentIndex(0);
+    birthDate_->setValue(birthDate_->dateLayout().text(1963, 5, 3));
+    examinationDate_->setValue(examinationDate_->dateLayout().text(today));
+    sex_->setCurrentIndex(0);
 }
 
 void PatientSheet::clear() {
-    EditNOM->clear();
-    EditPRENOM->clear();
-    EditNAISSANCE->clear();
-    EDITTAILLE->setText(QStringLiteral("150"));
-    EDITPOIDS->setText(QStringLiteral("50"));
+    surname_->clear();
+    firstName_->clear();
+    birthDate_->clear();
+    height_->setText(QStringLiteral("150"));
+    weight_->setText(QStringLiteral("50"));
     for (FlatEdit* field : resultFields())
         field->clear();
 }
 
 std::array<FlatEdit*, 6> PatientSheet::resultFields() const {
-    return {EDITHUME1, EDITHUME2, EDITHUME3, EDITWATSON1, EDITWATSON2, EDITWATSON3};
+    return {humeWater_, humeLeanMass_, humeFatMass_, watsonWater_, watsonLeanMass_, watsonFatMass_};
 }
 
 std::array<QWidget*, 11> PatientSheet::tabCycle() const {
-    return {EditNOM,   EditPRENOM,  EditNAISSANCE, EditEXAMEN,  EDITHUME1, EDITHUME2,
-            EDITHUME3, EDITWATSON2, EDITWATSON3,   EDITWATSON1, COMBOSEX};
+    return {surname_,       firstName_,    birthDate_,   examinationDate_,
+            humeWater_,     humeLeanMass_, humeFatMass_, watsonLeanMass_,
+            watsonFatMass_, watsonWater_,  sex_};
 }
 
 } // namespace talviren

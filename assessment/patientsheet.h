@@ -21,17 +21,17 @@ namespace talviren {
 class FlatEdit;
 class FlatMaskEdit;
 class FlatComboBox;
-class FlatSpinEditInteger;
+class FlatSpinEdit;
 
 class PatientSheet {
 public:
-    // Creates the captions, units, headings and fields on window, with the window
-    // description's fixed values (surname, first name, height, weight; no sex selected).
+    // Creates the captions, units, headings and fields on window, with their fixed start
+    // values (surname, first name, height, weight; no sex selected).
     // The date fields take the order and separator of the regional settings.
     explicit PatientSheet(QWidget* window,
                           const RegionalSettings& regional = RegionalSettings::french());
 
-    // The start values the creation handler completes: the birth date 3 May 1963
+    // The start values the main window completes at its creation: the birth date 3 May 1963
     // ("03/05/1963" under French settings), the examination date today, "Masculin"
     // selected.
     void completeStartValues(const QDate& today);
@@ -47,22 +47,35 @@ public:
     // The fields' tab cycle, forward.
     std::array<QWidget*, 11> tabCycle() const;
 
-    FlatEdit* EditNOM;
-    FlatEdit* EditPRENOM;
-    FlatMaskEdit* EditNAISSANCE;
-    FlatMaskEdit* EditEXAMEN;
-    FlatComboBox* COMBOSEX;
-    FlatSpinEditInteger* EDITTAILLE;
-    FlatSpinEditInteger* EDITPOIDS;
-    FlatEdit* EDITHUME1;
-    FlatEdit* EDITHUME2;
-    FlatEdit* EDITHUME3;
-    FlatEdit* EDITWATSON1;
-    FlatEdit* EDITWATSON2;
-    FlatEdit* EDITWATSON3;
+    // The fields, by what they hold.
+    FlatEdit* surnameField() const { return surname_; }
+    FlatEdit* firstNameField() const { return firstName_; }
+    FlatMaskEdit* birthDateField() const { return birthDate_; }
+    FlatMaskEdit* examinationDateField() const { return examinationDate_; }
+    FlatComboBox* sexField() const { return sex_; }
+    FlatSpinEdit* heightField() const { return height_; }
+    FlatSpinEdit* weightField() const { return weight_; }
+    FlatEdit* humeWaterField() const { return humeWater_; }
+    FlatEdit* humeLeanMassField() const { return humeLeanMass_; }
+    FlatEdit* humeFatMassField() const { return humeFatMass_; }
+    FlatEdit* watsonWaterField() const { return watsonWater_; }
+    FlatEdit* watsonLeanMassField() const { return watsonLeanMass_; }
+    FlatEdit* watsonFatMassField() const { return watsonFatMass_; }
 
-    QLabel* Label11; // "Forrmule de Hume" heading
-    QLabel* Label21; // "Formule de Watson" heading
+private:
+    FlatEdit* surname_;
+    FlatEdit* firstName_;
+    FlatMaskEdit* birthDate_;
+    FlatMaskEdit* examinationDate_;
+    FlatComboBox* sex_;
+    FlatSpinEdit* height_;
+    FlatSpinEdit* weight_;
+    FlatEdit* humeWater_;
+    FlatEdit* humeLeanMass_;
+    FlatEdit* humeFatMass_;
+    FlatEdit* watsonWater_;
+    FlatEdit* watsonLeanMass_;
+    FlatEdit* watsonFatMass_;
 };
 
 } // namespace talviren

@@ -10,7 +10,7 @@ RegionalSettings regionalSettingsOf(const QLocale& locale) {
     RegionalSettings r;
     r.decimalSeparator = locale.decimalPoint().toStdString();
     r.shortDatePattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
-    const std::string_view separator = DateSeparatorOf(r.shortDatePattern);
+    const std::string_view separator = dateSeparatorOf(r.shortDatePattern);
     const QChar usable = DateLayout::usableSeparator(
         QString::fromUtf8(separator.data(), static_cast<qsizetype>(separator.size())));
     r.dateSeparator = QString(usable).toStdString();
@@ -19,7 +19,7 @@ RegionalSettings regionalSettingsOf(const QLocale& locale) {
 
 DateLayout dateLayoutOf(const RegionalSettings& settings) {
     DateLayout layout;
-    switch (DateOrderOf(settings.shortDatePattern)) {
+    switch (dateOrderOf(settings.shortDatePattern)) {
     case DateOrder::DayMonthYear:
         layout.order = DateLayout::Order::DayMonthYear;
         break;

@@ -21,11 +21,11 @@
 // are driven by calling their timeouts or by a clock of virtual time, not by waiting. To
 // soak a new part of the program, add a row to activities().
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
-#include "reference/propos.h"
-#include "report/impression.h"
+#include "reference/aboutwindow.h"
+#include "report/report.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -121,18 +122,18 @@ bool noNewDescriptors(const std::set<std::string>& before, const std::set<std::s
 
 // A calculation for a new patient: "Nouveau", a birth date, a sex, a height and a weight
 // changed through their arrows, "Calculer".
-bool newPatientAndCalculate(int round) {
-    const talviren::PatientSheet& sheet = programform->sheet();
-    programform->Image5->click();
-    sheet.EditNAISSANCE->setValue(QStringLiteral("%1/%2/%3")
-                                      .arg(1 + round % 28, 2, 10, QLatin1Char('0'))
-                                      .arg(1 + round % 12, 2, 10, QLatin1Char('0'))
-                                      .arg(1920 + round % 100));
-    sheet.COMBOSEX->setCurrentIndex(round % 2);
+bool newPatientAndCalculate(talviren::MainWindow& window, int round) {
+    const talviren::PatientSheet& sheet = window.sheet();
+    window.newButton()->click();
+    sheet.birthDateField()->setValue(QStringLiteral("%1/%2/%3")
+                                         .arg(1 + round % 28, 2, 10, QLatin1Char('0'))
+                                         .arg(1 + round % 12, 2, 10, QLatin1Char('0'))
+                                         .arg(1920 + round % 100));
+    sheet.sexField()->setCurrentIndex(round % 2);
     for (int i = 0; i < round % 5; ++i)
-        sheet.EDITTAILLE->stepUp();
-    sheet.EDITPOIDS->stepDown();
-    programform->Image10->click();
+        sheet.heightField()->stepUp();
+    sheet.weightField()->stepDown();
+    window.calculateButton()->click();
     QCoreApplication::processEvents();
     return true;
 }
@@ -140,6 +141,8 @@ bool newPatientAndCalculate(int round) {
 // The About window's fading line, shown, on a clock of virtual time: one step per round,
 // and the events that paint it.
 struct FaderSoak : QObject {
+    explicit FaderSoak(talviren::AboutWindow& about) : about(about) {}
+    talviren::AboutWindow& about;
     ManualClock* clock = nullptr;
     int stepsBefore = 0;
     int paints = 0;
@@ -149,11 +152,11 @@ struct FaderSoak : QObject {
         return false;
     }
     void begin() {
-        clock = useManualClock(*ProposForm->TextFader1);
-        ProposForm->TextFader1->installEventFilter(this);
-        ProposForm->show();
+        clock = useManualClock(*about.qualificationsFader());
+        about.qualificationsFader()->installEventFilter(this);
+        about.show();
         QCoreApplication::processEvents();
-        stepsBefore = ProposForm->TextFader1->stepCount();
+        stepsBefore = about.qualificationsFader()->stepCount();
     }
     bool round(int) {
         const bool stepped = clock->fire();
@@ -162,22 +165,24 @@ struct FaderSoak : QObject {
         return stepped;
     }
     void end() {
-        ProposForm->hide();
+        about.hide();
         QCoreApplication::processEvents();
-        ProposForm->TextFader1->removeEventFilter(this);
+        about.qualificationsFader()->removeEventFilter(this);
         std::printf("fader: %d steps taken, %d paints\n",
-                    ProposForm->TextFader1->stepCount() - stepsBefore, paints);
+                    about.qualificationsFader()->stepCount() - stepsBefore, paints);
     }
 };
 
 // "Imprimer" answered "&Oui", the page going to a PDF file that the round checks and
 // removes.
 struct PrintSoak {
+    explicit PrintSoak(const talviren::ProgramObjects& program) : program(program) {}
+    const talviren::ProgramObjects& program;
     std::shared_ptr<FakePrintSystem::State> printers;
 
     void begin() {
         printers = std::make_shared<FakePrintSystem::State>();
-        QuickReportImage->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
+        program.report().setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
     bool round(int) {
         QTimer yes;
@@ -191,7 +196,13 @@ struct PrintSoak {
                     }
         });
         yes.start(0);
-        programform->Image11->click();
+        // The print goes on on a thread of its own once the question is answered.
+        QEventLoop ended;
+        QObject::connect(&program.report(), &talviren::Report::printEnded, &ended,
+                         &QEventLoop::quit);
+        program.mainWindow().printButton()->click();
+        if (program.report().isPrinting())
+            ended.exec();
         QCoreApplication::processEvents();
         if (printers->jobs.size() != 1)
             return false;
@@ -203,15 +214,16 @@ struct PrintSoak {
     void end() { printers.reset(); }
 };
 
-std::vector<Activity> activities() {
-    static FaderSoak fader;
-    static PrintSoak prints;
+// The activities on the program's objects; fader and prints keep what runs between rounds.
+std::vector<Activity> activities(const talviren::ProgramObjects& program, FaderSoak& fader,
+                                 PrintSoak& prints) {
     return {
-        {"calculations with \"Nouveau\" between them", 10000, newPatientAndCalculate},
-        {"fader steps, About window shown", 100000, [](int r) { return fader.round(r); },
-         [] { fader.begin(); }, [] { fader.end(); }},
-        {"prints to PDF", 200, [](int r) { return prints.round(r); }, [] { prints.begin(); },
-         [] { prints.end(); }},
+        {"calculations with \"Nouveau\" between them", 10000,
+         [&program](int r) { return newPatientAndCalculate(program.mainWindow(), r); }},
+        {"fader steps, About window shown", 100000, [&fader](int r) { return fader.round(r); },
+         [&fader] { fader.begin(); }, [&fader] { fader.end(); }},
+        {"prints to PDF", 200, [&prints](int r) { return prints.round(r); },
+         [&prints] { prints.begin(); }, [&prints] { prints.end(); }},
     };
 }
 
@@ -253,11 +265,13 @@ int main(int argc, char** argv) {
         const talviren::FailurePresenter previous =
             talviren::setFailurePresenter([&failures](const QString&) { ++failures; });
         talviren::ProgramObjects objects;
-        programform->show();
+        objects.mainWindow().show();
         QCoreApplication::processEvents();
         const std::set<std::string> fdsBefore = openDescriptors();
 
-        for (const Activity& activity : activities()) {
+        FaderSoak fader(objects.aboutWindow());
+        PrintSoak prints(objects);
+        for (const Activity& activity : activities(objects, fader, prints)) {
             const int rounds = std::max(10, static_cast<int>(activity.rounds * scale));
             const int warmUp = rounds / 10;
             QElapsedTimer clock;

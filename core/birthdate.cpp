@@ -5,7 +5,7 @@
 
 namespace talviren {
 
-DateOrder DateOrderOf(std::string_view pattern) {
+DateOrder dateOrderOf(std::string_view pattern) {
     using Order = DateOrder;
     for (char ch : pattern) {
         switch (ch) {
@@ -73,7 +73,7 @@ private:
 
 int daysInMonth(int year, int month) {
     static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
+    return month == 2 && isLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
 }
 
 // A one- or two-digit year placed in the hundred years starting 50 years before now.
@@ -88,11 +88,11 @@ std::int64_t windowedYear(std::int64_t yy, int currentYear) {
 
 } // namespace
 
-bool IsLeapYear(int year) {
+bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-std::string_view DateSeparatorOf(std::string_view pattern) {
+std::string_view dateSeparatorOf(std::string_view pattern) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const auto ch = static_cast<unsigned char>(pattern[i]);
         const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
@@ -109,7 +109,7 @@ std::string_view DateSeparatorOf(std::string_view pattern) {
     return "/";
 }
 
-std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pattern,
+std::optional<CalendarDate> readDate(std::string_view text, std::string_view pattern,
                                      std::string_view separator, int currentYear) {
     Scanner scan(text, separator);
     std::array<Number, 3> n;
@@ -127,7 +127,7 @@ std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pat
         return std::nullopt;
 
     Number day, month, year;
-    switch (DateOrderOf(pattern)) {
+    switch (dateOrderOf(pattern)) {
     case DateOrder::DayMonthYear:
         day = n[0], month = n[1], year = n[2];
         break;

@@ -32,7 +32,7 @@ const Constants& constants() {
 
 // The terms are combined strictly in the order written; only the final value is rounded
 // to double.
-double HumeWater(std::string_view sex, int W, int H) {
+double humeWater(std::string_view sex, int W, int H) {
     const Constants& c = constants();
     if (sex == kMale)
         return (((Extended(W) * c.humeMaleWeight) - c.humeMaleConstant) +
@@ -45,7 +45,7 @@ double HumeWater(std::string_view sex, int W, int H) {
     return 0;
 }
 
-double WatsonWater(std::string_view sex, int W, int H, int A) {
+double watsonWater(std::string_view sex, int W, int H, int A) {
     const Constants& c = constants();
     if (sex == kMale)
         return ((((Extended(W) * c.watsonMaleWeight) + c.watsonMaleConstant) +
@@ -60,12 +60,12 @@ double WatsonWater(std::string_view sex, int W, int H, int A) {
 }
 
 // Each value is rounded to double at once; the next step uses the rounded double.
-CompositionResult CompositionFromWater(double water, int W) {
+CompositionResult compositionFromWater(double water, int W) {
     CompositionResult r;
-    r.TotalWater = water;
-    r.LeanMass = (Extended(r.TotalWater) / constants().hydration).toDouble();
-    r.FatMass = (Extended(W) - Extended(r.LeanMass)).toDouble();
-    r.DryLeanMass = (Extended(r.LeanMass) - Extended(r.TotalWater)).toDouble();
+    r.totalWater = water;
+    r.leanMass = (Extended(r.totalWater) / constants().hydration).toDouble();
+    r.fatMass = (Extended(W) - Extended(r.leanMass)).toDouble();
+    r.dryLeanMass = (Extended(r.leanMass) - Extended(r.totalWater)).toDouble();
     return r;
 }
 

@@ -9,10 +9,10 @@ namespace talviren {
 
 // The four values one formula gives, in kilograms.
 struct CompositionResult {
-    double TotalWater = 0;  // the formula's value
-    double LeanMass = 0;    // TotalWater / 0.73
-    double FatMass = 0;     // weight - LeanMass
-    double DryLeanMass = 0; // LeanMass - TotalWater
+    double totalWater = 0;  // the formula's value
+    double leanMass = 0;    // totalWater / 0.73
+    double fatMass = 0;     // weight - leanMass
+    double dryLeanMass = 0; // leanMass - totalWater
     friend bool operator==(const CompositionResult&, const CompositionResult&) = default;
 };
 
@@ -22,13 +22,13 @@ inline constexpr std::string_view kFemale = "F\xC3\xA9minin";
 
 // Total body water by Hume-Weyers for weight W (kg) and height H (cm). The sex is kMale or
 // kFemale; any other text gives 0.
-double HumeWater(std::string_view sex, int W, int H);
+double humeWater(std::string_view sex, int W, int H);
 
 // Total body water by Watson for weight W (kg), height H (cm) and age A (years); the age
 // counts for men only. Any sex text other than kMale or kFemale gives 0.
-double WatsonWater(std::string_view sex, int W, int H, int A);
+double watsonWater(std::string_view sex, int W, int H, int A);
 
 // Lean, fat and dry lean mass from a total body water and the weight W.
-CompositionResult CompositionFromWater(double water, int W);
+CompositionResult compositionFromWater(double water, int W);
 
 } // namespace talviren

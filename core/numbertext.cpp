@@ -95,7 +95,7 @@ std::string nonFinite(double value) {
 
 } // namespace
 
-std::string NumberText(double value, std::string_view sep) {
+std::string numberText(double value, std::string_view sep) {
     if (!std::isfinite(value))
         return nonFinite(value);
     if (value == 0)
@@ -119,14 +119,14 @@ std::string NumberText(double value, std::string_view sep) {
     return text;
 }
 
-double MarkPercent(double v, double a, double b, double c) {
+double markPercent(double v, double a, double b, double c) {
     const double T = std::fabs(a) + std::fabs(b) + std::fabs(c);
     if (T == 0)
         return 100;
     return ((Extended(std::fabs(v)) * Extended(100)) / Extended(T)).toDouble();
 }
 
-std::string PercentText(double p, std::string_view sep) {
+std::string percentText(double p, std::string_view sep) {
     if (!std::isfinite(p))
         return nonFinite(p) + " %";
     std::string text;
@@ -145,7 +145,7 @@ std::string PercentText(double p, std::string_view sep) {
     return text + " %";
 }
 
-std::optional<int> ParseInteger(std::string_view text) {
+std::optional<int> parseInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;

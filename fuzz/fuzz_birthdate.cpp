@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::from_chars(yearLine.data(), yearLine.data() + yearLine.size(), currentYear);
     const std::string text(rest); // its own allocation, so ASan sees reads past its end
 
-    const std::string_view sep = DateSeparatorOf(pattern);
+    const std::string_view sep = dateSeparatorOf(pattern);
     FUZZ_CHECK(!sep.empty() && sep.size() <= pattern.size() + 1,
                "pattern '%.*s' gave a separator of %zu bytes", int(pattern.size()), pattern.data(),
                sep.size());
 
-    const auto date = ReadDate(text, pattern, sep, currentYear);
-    const auto blanked = ReadDate("   " + text, pattern, sep, currentYear);
+    const auto date = readDate(text, pattern, sep, currentYear);
+    const auto blanked = readDate("   " + text, pattern, sep, currentYear);
     FUZZ_CHECK(date == blanked, "text '%s', pattern '%.*s': leading blanks changed the result",
                text.c_str(), int(pattern.size()), pattern.data());
     if (!date)
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // itself holds digits or blanks (then the written text is ambiguous).
     if (sep.find_first_of("0123456789 ") == std::string_view::npos) {
         const std::string again = written(*date, orderOf(pattern), sep);
-        const auto reread = ReadDate(again, pattern, sep, currentYear);
+        const auto reread = readDate(again, pattern, sep, currentYear);
         FUZZ_CHECK(reread == date, "text '%s', pattern '%.*s': written back as '%s' it reads %s",
                    text.c_str(), int(pattern.size()), pattern.data(), again.c_str(),
                    reread ? "another date" : "nothing");

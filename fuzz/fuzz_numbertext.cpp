@@ -1,4 +1,4 @@
-// NumberText on arbitrary doubles. Input: eight bytes, the double's bit pattern (little
+// numberText on arbitrary doubles. Input: eight bytes, the double's bit pattern (little
 // endian), and one optional byte choosing the decimal separator ("," or "."). Properties:
 // the text is "0", "NAN", "INF" or "-INF", or a sign only for negatives, digits with at most
 // one decimal separator and no other mark (no group separator), an exponent only outside
@@ -52,7 +52,7 @@ std::string fifteenDigits(double magnitude) {
 }
 
 void checkNumberText(double value, const std::string& sep) {
-    const std::string text = NumberText(value, sep);
+    const std::string text = numberText(value, sep);
     const char* t = text.c_str();
 
     if (std::isnan(value)) {

@@ -1,4 +1,4 @@
-// MarkPercent and PercentText on arbitrary values. Input: four doubles v, a, b, c (bit
+// markPercent and percentText on arbitrary values. Input: four doubles v, a, b, c (bit
 // patterns, little endian) and one byte: its low bits choose the part the mark is for (a,
 // b, c, or the free v), bit 2 the decimal separator. Properties: the share of one of three
 // finite parts is a finite percentage from 0 to 100; its text is digits, at most two
@@ -23,7 +23,7 @@ namespace {
 
 // Checks the shape of a finite value's percent text and returns the number it shows.
 double checkedPercentText(double p, const std::string& sep) {
-    const std::string text = PercentText(p, sep);
+    const std::string text = percentText(p, sep);
     const char* t = text.c_str();
     FUZZ_CHECK(text.size() >= 3 && text.compare(text.size() - 2, 2, " %") == 0,
                "%.17g gave '%s': no ' %%' at the end", p, t);
@@ -66,19 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::isfinite(value)) {
             checkedPercentText(value, sep);
         } else {
-            const std::string text = PercentText(value, sep);
+            const std::string text = percentText(value, sep);
             const char* expected = std::isnan(value) ? "NAN %" : value < 0 ? "-INF %" : "INF %";
             FUZZ_CHECK(text == expected, "%g gave '%s'", value, text.c_str());
         }
     }
 
-    const double p = MarkPercent(v, a, b, c);
+    const double p = markPercent(v, a, b, c);
     if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && (choice & 3) != 3) {
         FUZZ_CHECK(std::isfinite(p) && p >= 0 && p <= 100,
-                   "MarkPercent(%.17g; %.17g, %.17g, %.17g) = %.17g, outside 0 to 100", v, a, b, c,
+                   "markPercent(%.17g; %.17g, %.17g, %.17g) = %.17g, outside 0 to 100", v, a, b, c,
                    p);
         const double shown = checkedPercentText(p, sep);
-        FUZZ_CHECK(shown >= 0 && shown <= 100, "MarkPercent(%.17g; %.17g, %.17g, %.17g) shows %g",
+        FUZZ_CHECK(shown >= 0 && shown <= 100, "markPercent(%.17g; %.17g, %.17g, %.17g) shows %g",
                    v, a, b, c, shown);
     }
     return 0;

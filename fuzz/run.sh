@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # run.sh BUILD_FOLDER [SECONDS]
 # Runs every fuzz_<name> of BUILD_FOLDER/fuzz on its seed corpus fuzz/corpus/<name>/ for a
-# bounded time (SECONDS in all, 60 by default, shared equally), one after the other. New
-# inputs go to a scratch corpus in the build folder, so the seeds in the repository stay as
-# they are. A crash, a leak, a sanitizer report, a timeout or a broken rule fails the run;
+# bounded time (SECONDS of fuzzing in all, 60 by default, shared equally), all side by side,
+# one process each, then reports each one in name order. New inputs go to a scratch corpus
+# in the build folder, so the seeds in the repository stay as they are. A crash, a leak, a sanitizer report, a timeout or a broken rule fails the run;
 # the input is kept in BUILD_FOLDER/fuzz/artifacts/ and its path is printed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,6 +19,8 @@ each=$((total / ${#targets[@]}))
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 failed=0
+names=()
+pids=()
 for exe in "${targets[@]}"; do
     name=$(basename "$exe")
     name=${name#fuzz_}
@@ -31,9 +33,16 @@ for exe in "${targets[@]}"; do
         failed=1
         continue
     fi
+    "$exe" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$scratch" "$seeds" \
+        >"$build/fuzz/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=("$!")
+done
+for i in "${!pids[@]}"; do
+    name=${names[$i]}
     log=$build/fuzz/$name.log
-    if "$exe" -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$artifacts" "$scratch" "$seeds" >"$log" 2>&1; then
+    if wait "${pids[$i]}"; then
         runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
         echo "fuzz $name: ${each} s, $runs inputs, no fault"
     else

@@ -6,8 +6,9 @@
 
 check: builds the package with CPack into DIR and reads it the way a package manager
 and a desktop would: dpkg-deb --info (name, version, architecture, the dependencies
-dpkg-shlibdeps found and those added by hand, cups recommended), dpkg-deb --contents
-(exactly the expected files, all under /usr, owned by root), the desktop entry through
+dpkg-shlibdeps found and those added by hand, cups and qt6-wayland recommended),
+dpkg-deb --contents (exactly the expected files, all under /usr, owned by root), the
+desktop entry through
 desktop-file-validate, the metainfo through appstreamcli validate --no-net, the PNG
 icons' sizes, and lintian, which must report no error.
 
@@ -167,8 +168,9 @@ def check_package(args):
     depends = relation_names(field("Depends"))
     for name in ADDED_DEPENDS + SHLIB_DEPENDS:
         c.check(name in depends, f"Depends names {name}", field("Depends"))
-    c.check("cups" in relation_names(field("Recommends")), "Recommends names cups",
-            field("Recommends"))
+    for name in ("cups", "qt6-wayland"):
+        c.check(name in relation_names(field("Recommends")), f"Recommends names {name}",
+                field("Recommends"))
     c.check(bool(field("Maintainer")) and bool(field("Description")),
             "Maintainer and Description are filled")
 

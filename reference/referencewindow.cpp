@@ -1,5 +1,6 @@
 #include "reference/referencewindow.h"
 
+#include "product/product.h"
 #include "widgets/centre.h"
 #include "widgets/fonts.h"
 #include "widgets/headerpanel.h"
@@ -26,7 +27,7 @@ ReferenceWindow::ReferenceWindow(const QString& title, QSize size, QWidget* pare
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void ReferenceWindow::PopupMenu1Popup() {
+void ReferenceWindow::dismiss() {
     // A platform that turns the context-menu key into a request as well asks twice.
     if (isVisible()) {
         reject();
@@ -50,14 +51,14 @@ void ReferenceWindow::setVisible(bool visible) {
 
 void ReferenceWindow::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
-    PopupMenu1Popup();
+    dismiss();
 }
 
 void ReferenceWindow::keyPressEvent(QKeyEvent* event) {
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if (event->key() == Qt::Key_Menu || shiftF10) {
         event->accept();
-        PopupMenu1Popup();
+        dismiss();
         return;
     }
     // The window has no keyboard commands of its own: not even Escape closes it.
@@ -66,18 +67,18 @@ void ReferenceWindow::keyPressEvent(QKeyEvent* event) {
 
 Picture* ReferenceWindow::addDisc(const QString& file, QPoint at) {
     auto* disc = new Picture(file, this);
-    disc->setObjectName(QStringLiteral("Image2"));
+    disc->setObjectName(QStringLiteral("disc"));
     disc->move(at);
     return disc;
 }
 
 HeaderPanel* ReferenceWindow::addHeader(const QRect& band, const QString& logoFile, QPoint logoAt) {
     auto* panel = new HeaderPanel(this);
-    panel->setObjectName(QStringLiteral("GradPan1"));
+    panel->setObjectName(QStringLiteral("header"));
     panel->setGeometry(band);
-    panel->setColorStart(QColor(177, 202, 147));
+    panel->setColor(QColor(product::kBandColor));
     auto* logo = new Picture(logoFile, panel);
-    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setObjectName(QStringLiteral("logo"));
     logo->setTransparent(true);
     logo->move(logoAt);
     return panel;

@@ -40,7 +40,7 @@ public:
     ReferenceWindow(const QString& title, QSize size, QWidget* parent = nullptr);
 
     // The window's context menu: it has no entries; opening it closes the window.
-    void PopupMenu1Popup();
+    void dismiss();
 
     // Builds the window's controls if that has not been done yet.
     void ensureBuilt();

@@ -54,8 +54,12 @@ QString firstLine(const QString& text, qreal width,
             break;
         lineEnd = next;
     }
-    if (lineEnd > 0)
+    if (lineEnd > 0) {
+        // The line ends at a break: drop the blank it breaks at, if it is one.
+        if (isBlank(text.at(lineEnd - 1)))
+            --lineEnd;
         return text.left(lineEnd);
+    }
 
     // Not even the first piece fits: its characters while they fit.
     const qsizetype first = pieceEnd(text, 0, end);

@@ -20,7 +20,9 @@ namespace talviren {
 //   - otherwise the longest run of whole pieces that fits, a piece ending after a blank
 //     or after a hyphen that follows a character other than a blank (a leading minus
 //     sign, as in "-1,37", belongs to the number; leading blanks belong to the first
-//     piece);
+//     piece), less the one blank at which the line breaks: it stands at the end of the
+//     line, where it would only push right-aligned text off the box's edge (the blanks
+//     after it belong to the next line, which is not printed);
 //   - otherwise, when not even the first piece fits, the longest run of its characters
 //     (never splitting a character made of several code units) that fits: possibly "".
 // A piece fits when widthOf(line) <= width; a width that is not a number fits nothing.

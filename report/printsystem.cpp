@@ -11,9 +11,8 @@ namespace {
 // Without the on-demand module (a damaged installation) there is no printer to print on.
 class NoPrintSystem : public PrintSystem {
 public:
-    QStringList printerNames() const override { return {}; }
-    QString defaultPrinterName() const override { return {}; }
-    std::unique_ptr<PrintJob> openJob(const QString&, const QString&) override { return nullptr; }
+    PrinterList printers() override { return {}; }
+    JobOpening openJob(const QString&, const QString&) override { return {}; }
 };
 
 } // namespace

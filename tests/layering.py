@@ -7,9 +7,10 @@ Each folder may include its own headers and those of the folders it may know abo
 
     core        standard C++ and Boost only (no Qt header either)
     widgets     Qt only
-    assessment  core, widgets
-    report      core, widgets
-    reference   widgets
+    product     Qt only (the product's constants)
+    assessment  core, widgets, product
+    report      core, widgets, product
+    reference   widgets, product
     app         everything
     ondemand    widgets, report (the interfaces it implements)
     tests/<f>   what <f> may, <f> itself and tests/support
@@ -23,14 +24,16 @@ import os
 import re
 import sys
 
-FOLDERS = ("core", "widgets", "assessment", "report", "reference", "app", "ondemand", "resources")
+FOLDERS = ("core", "widgets", "product", "assessment", "report", "reference", "app", "ondemand",
+           "resources")
 KNOWS = {
     "core": set(),
     "widgets": set(),
-    "assessment": {"core", "widgets"},
-    "report": {"core", "widgets"},
-    "reference": {"widgets"},
-    "app": {"core", "widgets", "assessment", "report", "reference"},
+    "product": set(),
+    "assessment": {"core", "widgets", "product"},
+    "report": {"core", "widgets", "product"},
+    "reference": {"widgets", "product"},
+    "app": {"core", "widgets", "product", "assessment", "report", "reference"},
     "ondemand": {"widgets", "report"},
 }
 NO_QT = {"core"}
@@ -100,7 +103,8 @@ def main():
     root = os.path.abspath(sys.argv[1])
     faults = []
     checked = 0
-    for top in ("core", "widgets", "assessment", "report", "reference", "app", "tests", "bench"):
+    for top in ("core", "widgets", "product", "assessment", "report", "reference", "app", "tests",
+                "bench"):
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
             dirnames.sort()
             for name in sorted(filenames):

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -13,10 +14,19 @@
 namespace talviren {
 namespace {
 
+// Each click injected and each injected press recognised, for diagnostics (off unless
+// QT_LOGGING_RULES asks for "talviren.click.debug=true"; the end-to-end tests count them).
+Q_LOGGING_CATEGORY(lcClick, "talviren.click", QtWarningMsg)
+
 // Qt's own delivery: a press and a release posted to the top-level window under the
 // pointer, which routes them as it routes the platform's events (popups, modal windows,
 // the child under the pointer). Posted, not sent, so that the click arrives after the
 // press handler that asked for it has returned, as an injected click does.
+// This is the Wayland path: Wayland lets no client put input into the compositor's stream
+// (there is no protocol for it, by design) nor read the pointer's place on the screen.
+// Qt knows the pointer's place over its own windows, from the last pointer event the
+// compositor sent, and that is where a press on a chart has just been made: the click
+// goes to that place, delivered inside the program; other programs never see it.
 class QtClickBackend final : public ClickBackend {
 public:
     QString name() const override { return QStringLiteral("qt"); }
@@ -97,8 +107,10 @@ bool ClickInjector::injectClick() {
     pending_.push_back(now() + expiry_);
     if (!backend().injectLeftClick()) {
         pending_.pop_back();
+        qCDebug(lcClick, "no click could be injected (%s)", qPrintable(backend().name()));
         return false;
     }
+    qCDebug(lcClick, "click injected (%s)", qPrintable(backend().name()));
     return true;
 }
 
@@ -109,6 +121,7 @@ bool ClickInjector::consumeInjectedPress(Qt::MouseButton button) {
     if (pending_.empty())
         return false;
     pending_.pop_front();
+    qCDebug(lcClick, "injected press recognised");
     return true;
 }
 

@@ -3,7 +3,9 @@
 // a left-button press followed by a left-button release, put into the system's input
 // stream where the platform offers a way (XTest on X11, SendInput on Windows), and
 // otherwise delivered by Qt itself to the top-level window under the pointer (offscreen,
-// Wayland).
+// Wayland: there a client can neither inject input nor read the pointer's place on the
+// screen, so the click is delivered inside the program, where Qt last saw the pointer over
+// one of its windows).
 // The backend is chosen at run time, on the first click.
 //
 // An injected press arrives like a press of the user's. So that it sets off no further

@@ -3,10 +3,17 @@
 #include "widgets/displayonly.h"
 #include "widgets/fonts.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace talviren {
 
@@ -53,21 +60,44 @@ void applyLook(QLineEdit* edit, const QColor& fieldColor) {
 
 namespace {
 
-// Keeps every letter of the text in capitals, whatever path the text came by.
-class CapitalsValidator : public QValidator {
+// Keeps the text on one line, and every letter in capitals where the field has them,
+// whatever path the text came by.
+class EntryValidator : public QValidator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = FlatEdit::toCapitals(input);
+    explicit EntryValidator(FlatEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int& position) const override {
+        input = FlatEdit::toOneLine(input, &position);
+        if (edit_->isUpperCase())
+            input = FlatEdit::toCapitals(input);
         return Acceptable;
     }
+
+private:
+    FlatEdit* edit_;
 };
+
+// What the field never holds: line breaks, tabs and the other control characters.
+bool breaksTheLine(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasLineBreakers(const QString& text) {
+    return std::any_of(text.begin(), text.end(), breaksTheLine);
+}
 
 } // namespace
 
 FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
     flat::applyLook(this, fieldColor_);
     setCursor(Qt::IBeamCursor);
+    setValidator(new EntryValidator(this));
 }
 
 FlatEdit::~FlatEdit() = default;
@@ -86,6 +116,37 @@ QString FlatEdit::toCapitals(const QString& text) {
     return out;
 }
 
+QString FlatEdit::toOneLine(const QString& text, int* position) {
+    if (!hasLineBreakers(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const int before = position ? *position : 0;
+    int moved = before;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!breaksTheLine(text.at(i))) {
+            out.append(text.at(i));
+            continue;
+        }
+        int end = i;
+        while (end < text.size() && breaksTheLine(text.at(end)))
+            ++end;
+        out.append(u' ');
+        // A position inside or after the run moves back by what the run lost.
+        if (before > i)
+            moved -= std::min(before, end) - i - 1;
+        i = end - 1;
+    }
+    if (position)
+        *position = std::max(0, moved);
+    return out;
+}
+
+QString FlatEdit::entered(const QString& text) const {
+    const QString line = toOneLine(text);
+    return upperCase_ ? toCapitals(line) : line;
+}
+
 void FlatEdit::setFieldColor(const QColor& color) {
     if (color == fieldColor_)
         return;
@@ -99,16 +160,10 @@ void FlatEdit::setUpperCase(bool on) {
         return;
     upperCase_ = on;
     if (on) {
-        capitals_ = new CapitalsValidator(this);
-        setValidator(capitals_);
-        // A validator only sees later changes: convert what is already there.
+        // The validator only sees later changes: convert what is already there.
         const int cursor = cursorPosition();
         QLineEdit::setText(toCapitals(text()));
         setCursorPosition(cursor);
-    } else {
-        if (validator() == capitals_)
-            setValidator(nullptr);
-        delete capitals_;
     }
 }
 
@@ -131,17 +186,28 @@ void FlatEdit::paintEvent(QPaintEvent* event) {
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent* event) {
-    // Typed letters go in as capitals directly, so typing keeps its undo steps (the
-    // validator would otherwise rewrite the text after each key).
-    if (upperCase_ && !isReadOnly() && !event->text().isEmpty()) {
-        const QString upper = toCapitals(event->text());
-        if (upper != event->text()) {
-            QKeyEvent capital(event->type(), event->key(), event->modifiers(),
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
+    // A key's text goes in without control characters, and as capitals where the field has
+    // them, directly: so typing keeps its undo steps (the validator would otherwise rewrite
+    // the text after each key). A key whose text is nothing but control characters (Enter,
+    // Backspace, Ctrl with a letter) is left to QLineEdit, which takes it as a key.
+    const QString text = event->text();
+    if (!isReadOnly() && !text.isEmpty()) {
+        QString typed = text;
+        typed.removeIf(breaksTheLine);
+        if (upperCase_)
+            typed = toCapitals(typed);
+        if (!typed.isEmpty() && typed != text) {
+            QKeyEvent cleaned(event->type(), event->key(), event->modifiers(),
                               event->nativeScanCode(), event->nativeVirtualKey(),
-                              event->nativeModifiers(), upper, event->isAutoRepeat(),
+                              event->nativeModifiers(), typed, event->isAutoRepeat(),
                               static_cast<quint16>(event->count()));
-            QLineEdit::keyPressEvent(&capital);
-            event->setAccepted(capital.isAccepted());
+            QLineEdit::keyPressEvent(&cleaned);
+            event->setAccepted(cleaned.isAccepted());
             return;
         }
     }
@@ -155,8 +221,25 @@ QVariant FlatEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void FlatEdit::paste() {
-    if (!displayOnly_)
-        QLineEdit::paste();
+    if (displayOnly_ || isReadOnly())
+        return;
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty() && !hasSelectedText())
+        return;
+    closeUndoStep();
+    insert(entered(pasted));
+    closeUndoStep();
+}
+
+void FlatEdit::closeUndoStep() {
+    // QLineEdit ends an undo step when the caret moves (and before it replaces a
+    // selection): a paste is then one step of its own, as in QLineEdit's own paste, not
+    // merged with the typing before or after it.
+    if (hasSelectedText() || text().isEmpty())
+        return;
+    const int caret = cursorPosition();
+    setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    setCursorPosition(caret);
 }
 
 void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -165,12 +248,13 @@ void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
-    if (upperCase_ && !event->commitString().isEmpty()) {
-        QInputMethodEvent capital(event->preeditString(), event->attributes());
-        capital.setCommitString(toCapitals(event->commitString()), event->replacementStart(),
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() && entered(commit) != commit) {
+        QInputMethodEvent cleaned(event->preeditString(), event->attributes());
+        cleaned.setCommitString(entered(commit), event->replacementStart(),
                                 event->replacementLength());
-        QLineEdit::inputMethodEvent(&capital);
-        event->setAccepted(capital.isAccepted());
+        QLineEdit::inputMethodEvent(&cleaned);
+        event->setAccepted(cleaned.isAccepted());
         return;
     }
     QLineEdit::inputMethodEvent(event);
@@ -202,6 +286,47 @@ void FlatEdit::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void FlatEdit::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (isReadOnly() || !data || !data->hasText() || entered(data->text()) == data->text()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData cleaned;
+    cleaned.setText(entered(data->text()));
+    QDropEvent drop(event->position(), event->possibleActions(), &cleaned, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
+}
+
+void FlatEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    // Qt's own menu, its paste going through the field's paste. Same text (Qt's
+    // translation), same place, same state.
+    const QString label = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->text() != label && !action->text().startsWith(label + u'\t'))
+            continue;
+        auto* replacement = new QAction(action->icon(), action->text(), menu);
+        replacement->setShortcut(action->shortcut());
+        replacement->setObjectName(action->objectName());
+        replacement->setEnabled(action->isEnabled());
+        connect(replacement, &QAction::triggered, this, &FlatEdit::paste);
+        menu->insertAction(action, replacement);
+        menu->removeAction(action);
+        action->deleteLater();
+        break;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace talviren

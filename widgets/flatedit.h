@@ -3,6 +3,12 @@
 // sheet's other fields: a one-pixel border of RGB(160, 150, 131) with a two-pixel margin of
 // the field's own colour inside it, no native frame, MS Sans Serif 11 px in black.
 //
+// A FlatEdit holds one line: no line break, tab or other control character ever enters it.
+// Text that comes in a piece (a paste, from the keyboard or the edit menu, a drop, input-
+// method text, a text set by the program) has each run of them turned into one blank, so a
+// pasted "ligne1\nligne2" reads "ligne1 ligne2"; a key's control characters are not text
+// and go nowhere. What the field shows is then what it holds and what prints.
+//
 // A FlatEdit can show its letters in capitals (typed, pasted or set by the program alike)
 // and can be display-only: read-only, reached by Tab but never by a click, where a left
 // press or double click starts the no-accept drag of displayonly.h instead of placing a
@@ -12,7 +18,6 @@
 
 #include <QColor>
 #include <QLineEdit>
-#include <QPointer>
 
 class QPainter;
 
@@ -43,7 +48,8 @@ public:
 
     // Letters typed, pasted or set are shown and stored in capitals (one letter for one,
     // accented letters included: "é" gives "É"). Turning it on converts the present text.
-    // It works through a validator of its own: do not set another one on such a field.
+    // The one line and the capitals are kept by a validator of the field's own, whatever
+    // path the text comes by: do not set another one.
     void setUpperCase(bool on);
     bool isUpperCase() const { return upperCase_; }
 
@@ -53,11 +59,16 @@ public:
 
     // One letter for one: the capital of every letter that has a single-letter capital.
     static QString toCapitals(const QString& text);
+    // The text with each run of line breaks, tabs and other control characters turned into
+    // one blank. Given a position in the text, moves it along to the same place in the
+    // result.
+    static QString toOneLine(const QString& text, int* position = nullptr);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 public Q_SLOTS:
-    // QLineEdit's paste, refused while display-only (a read-only QLineEdit pastes when told).
+    // Pastes the clipboard's text on one line (and in capitals where the field has them), as
+    // one undo step; refused while display-only (a read-only QLineEdit pastes when told).
     void paste();
 
 Q_SIGNALS:
@@ -72,10 +83,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Text coming in a piece, as the field holds it: on one line, in capitals if it has them.
+    QString entered(const QString& text) const;
+    void closeUndoStep();
+
     QColor fieldColor_ = Qt::white;
-    QPointer<QValidator> capitals_;
     bool upperCase_ = false;
     bool displayOnly_ = false;
 };

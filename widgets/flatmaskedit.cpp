@@ -381,8 +381,30 @@ void FlatMaskEdit::check() {
     throw Failure(failureMessage());
 }
 
+bool FlatMaskEdit::checkAndPresent() {
+    bool passed = false;
+    guarded([this, &passed] {
+        check();
+        passed = true;
+    });
+    if (!passed)
+        reclaimActivation();
+    return passed;
+}
+
 void FlatMaskEdit::checkAfterLeaving() {
-    guarded([this] { check(); });
+    checkAndPresent();
+}
+
+void FlatMaskEdit::reclaimActivation() {
+    // The failure's box took the activation from the window. Where nothing hands it back when
+    // the box closes (X11 without a window manager), the keys still reach the window, but
+    // the focus moves inside an inactive window without focus events: leaving the field
+    // would set off no check, however the user changes it. With the focus back in the field,
+    // the window must be the active one again.
+    QWidget* own = window();
+    if (own->isVisible() && own->focusWidget() == this && !QApplication::activeWindow())
+        own->activateWindow();
 }
 
 void FlatMaskEdit::paintEvent(QPaintEvent* event) {
@@ -425,12 +447,7 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
             event->ignore();
     } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                modifiers == Qt::NoModifier) {
-        bool passed = false;
-        guarded([this, &passed] {
-            check();
-            passed = true;
-        });
-        if (passed)
+        if (checkAndPresent())
             QLineEdit::keyPressEvent(event); // returnPressed; the key goes on to the window
     } else if (event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
         eraseBackward();

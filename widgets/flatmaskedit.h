@@ -114,7 +114,10 @@ private:
     bool yearComplete() const;
     int firstUnfilledYearPlace() const;
     void check();
+    // Checks and presents a failure; false when the check failed.
+    bool checkAndPresent();
     void checkAfterLeaving();
+    void reclaimActivation();
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 

@@ -23,7 +23,7 @@ namespace talviren {
 // events to the owner.
 class SpinArrowButton : public QWidget {
 public:
-    SpinArrowButton(FlatSpinEditInteger* owner, int direction)
+    SpinArrowButton(FlatSpinEdit* owner, int direction)
         : QWidget(owner), owner_(owner), direction_(direction) {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
@@ -94,7 +94,7 @@ protected:
     }
 
 private:
-    FlatSpinEditInteger* owner_;
+    FlatSpinEdit* owner_;
     int direction_;
 };
 
@@ -104,7 +104,7 @@ namespace {
 class SpinText : public QLineEdit {
     Q_OBJECT
 public:
-    explicit SpinText(FlatSpinEditInteger* owner) : QLineEdit(owner), owner_(owner) {
+    explicit SpinText(FlatSpinEdit* owner) : QLineEdit(owner), owner_(owner) {
         setReadOnly(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
@@ -144,17 +144,17 @@ protected:
     }
 
 private:
-    FlatSpinEditInteger* owner_;
+    FlatSpinEdit* owner_;
 };
 
 // The field as a screen reader sees it: one spin box whose text and value are the field's
 // text, its parts hidden inside.
 class FlatSpinEditAccessible : public LineEditAccessible, public QAccessibleValueInterface {
 public:
-    explicit FlatSpinEditAccessible(FlatSpinEditInteger* spin)
+    explicit FlatSpinEditAccessible(FlatSpinEdit* spin)
         : LineEditAccessible(spin, QAccessible::SpinBox) {}
 
-    FlatSpinEditInteger* spin() const { return static_cast<FlatSpinEditInteger*>(widget()); }
+    FlatSpinEdit* spin() const { return static_cast<FlatSpinEdit*>(widget()); }
     QLineEdit* edit() const { return spin()->textPart(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -208,15 +208,15 @@ protected:
 };
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("talviren::FlatSpinEditInteger"))
-        if (auto* spin = qobject_cast<FlatSpinEditInteger*>(object))
+    if (className == QLatin1String("talviren::FlatSpinEdit"))
+        if (auto* spin = qobject_cast<FlatSpinEdit*>(object))
             return new FlatSpinEditAccessible(spin);
     return nullptr;
 }
 
 } // namespace
 
-FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
+FlatSpinEdit::FlatSpinEdit(QWidget* parent) : QWidget(parent) {
     installAccessibleFactoryOnce(accessibleFactory);
 
     setFocusPolicy(Qt::NoFocus);
@@ -228,7 +228,7 @@ FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
     up_ = new SpinArrowButton(this, +1);
     down_ = new SpinArrowButton(this, -1);
     repeat_.setSingleShot(false);
-    connect(&repeat_, &QTimer::timeout, this, &FlatSpinEditInteger::repeatStep);
+    connect(&repeat_, &QTimer::timeout, this, &FlatSpinEdit::repeatStep);
     connect(text_, &QLineEdit::textChanged, this, [this](const QString& text) {
         Q_EMIT textChanged(text);
         Q_EMIT valueChanged(value());
@@ -238,38 +238,38 @@ FlatSpinEditInteger::FlatSpinEditInteger(QWidget* parent) : QWidget(parent) {
     layoutParts();
 }
 
-FlatSpinEditInteger::~FlatSpinEditInteger() = default;
+FlatSpinEdit::~FlatSpinEdit() = default;
 
-QWidget* FlatSpinEditInteger::upButton() const {
+QWidget* FlatSpinEdit::upButton() const {
     return up_;
 }
 
-QWidget* FlatSpinEditInteger::downButton() const {
+QWidget* FlatSpinEdit::downButton() const {
     return down_;
 }
 
-void FlatSpinEditInteger::setRange(int minimum, int maximum) {
+void FlatSpinEdit::setRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = qMax(minimum, maximum);
 }
 
-QString FlatSpinEditInteger::text() const {
+QString FlatSpinEdit::text() const {
     return text_->text();
 }
 
-void FlatSpinEditInteger::setText(const QString& text) {
+void FlatSpinEdit::setText(const QString& text) {
     if (text != text_->text())
         text_->setText(text);
     text_->setCursorPosition(0);
 }
 
-int FlatSpinEditInteger::value() const {
+int FlatSpinEdit::value() const {
     bool ok = false;
     const int number = text_->text().toInt(&ok, 10);
     return ok ? number : minimum_;
 }
 
-void FlatSpinEditInteger::setFieldColor(const QColor& color) {
+void FlatSpinEdit::setFieldColor(const QColor& color) {
     if (color == fieldColor_)
         return;
     fieldColor_ = color;
@@ -280,26 +280,26 @@ void FlatSpinEditInteger::setFieldColor(const QColor& color) {
     down_->update();
 }
 
-void FlatSpinEditInteger::step(int delta) {
+void FlatSpinEdit::step(int delta) {
     const qint64 next = std::clamp(qint64(value()) + delta, qint64(minimum_), qint64(maximum_));
     setText(QString::number(next));
 }
 
-void FlatSpinEditInteger::buttonPressed(SpinArrowButton* button) {
+void FlatSpinEdit::buttonPressed(SpinArrowButton* button) {
     held_ = button;
     heldUnderPointer_ = true;
     repeat_.start(kRepeatDelay);
     button->update();
 }
 
-void FlatSpinEditInteger::buttonMoved(SpinArrowButton* button, bool underPointer) {
+void FlatSpinEdit::buttonMoved(SpinArrowButton* button, bool underPointer) {
     if (button != held_ || underPointer == heldUnderPointer_)
         return;
     heldUnderPointer_ = underPointer;
     button->update();
 }
 
-void FlatSpinEditInteger::buttonReleased(SpinArrowButton* button, bool underPointer) {
+void FlatSpinEdit::buttonReleased(SpinArrowButton* button, bool underPointer) {
     if (button != held_)
         return;
     pressEnded(button);
@@ -307,7 +307,7 @@ void FlatSpinEditInteger::buttonReleased(SpinArrowButton* button, bool underPoin
         step(button->direction());
 }
 
-void FlatSpinEditInteger::pressEnded(SpinArrowButton* button) {
+void FlatSpinEdit::pressEnded(SpinArrowButton* button) {
     if (button != held_)
         return;
     repeat_.stop();
@@ -318,21 +318,21 @@ void FlatSpinEditInteger::pressEnded(SpinArrowButton* button) {
 
 namespace {
 
-FlatSpinEditInteger::HeldButtons& heldButtonsSource() {
-    static FlatSpinEditInteger::HeldButtons source = [] { return QGuiApplication::mouseButtons(); };
+FlatSpinEdit::HeldButtons& heldButtonsSource() {
+    static FlatSpinEdit::HeldButtons source = [] { return QGuiApplication::mouseButtons(); };
     return source;
 }
 
 } // namespace
 
-FlatSpinEditInteger::HeldButtons FlatSpinEditInteger::setHeldButtonsSource(HeldButtons source) {
+FlatSpinEdit::HeldButtons FlatSpinEdit::setHeldButtonsSource(HeldButtons source) {
     HeldButtons previous = std::move(heldButtonsSource());
     heldButtonsSource() =
         source ? std::move(source) : HeldButtons([] { return QGuiApplication::mouseButtons(); });
     return previous;
 }
 
-void FlatSpinEditInteger::repeatStep() {
+void FlatSpinEdit::repeatStep() {
     repeat_.setInterval(kRepeatInterval);
     if (!held_) {
         repeat_.stop();
@@ -347,7 +347,7 @@ void FlatSpinEditInteger::repeatStep() {
         step(held_->direction());
 }
 
-void FlatSpinEditInteger::layoutParts() {
+void FlatSpinEdit::layoutParts() {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     const int buttonLeft = inner.right() - kButtonWidth + 1;
     text_->setGeometry(
@@ -357,18 +357,18 @@ void FlatSpinEditInteger::layoutParts() {
     down_->setGeometry(buttonLeft, inner.top() + upHeight, kButtonWidth, inner.height() - upHeight);
 }
 
-void FlatSpinEditInteger::paintEvent(QPaintEvent*) {
+void FlatSpinEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     flat::fillField(painter, rect(), fieldColor_);
     flat::paintFrame(painter, rect(), fieldColor_);
 }
 
-void FlatSpinEditInteger::resizeEvent(QResizeEvent* event) {
+void FlatSpinEdit::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutParts();
 }
 
-void FlatSpinEditInteger::contextMenuEvent(QContextMenuEvent* event) {
+void FlatSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Over the buttons too: the field's menu is its read-only text's edit menu.
     QMenu* menu = text_->createStandardContextMenu();
     if (!menu)

@@ -29,11 +29,11 @@ namespace talviren {
 
 class SpinArrowButton;
 
-class FlatSpinEditInteger : public QWidget {
+class FlatSpinEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit FlatSpinEditInteger(QWidget* parent = nullptr);
-    ~FlatSpinEditInteger() override;
+    explicit FlatSpinEdit(QWidget* parent = nullptr);
+    ~FlatSpinEdit() override;
 
     static constexpr int kButtonWidth = 22;
     static constexpr int kRepeatDelay = 400;

@@ -10,17 +10,17 @@ HeaderPanel::HeaderPanel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void HeaderPanel::setColorStart(const QColor& color) {
-    if (colorStart_ == color) {
+void HeaderPanel::setColor(const QColor& color) {
+    if (color_ == color) {
         return;
     }
-    colorStart_ = color;
+    color_ = color;
     update();
 }
 
 void HeaderPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), colorStart_);
+    painter.fillRect(event->rect(), color_);
 }
 
 } // namespace talviren

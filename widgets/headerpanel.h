@@ -11,20 +11,20 @@ namespace talviren {
 
 class HeaderPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor colorStart READ colorStart WRITE setColorStart)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
 
 public:
     explicit HeaderPanel(QWidget* parent = nullptr);
 
     // The band's colour.
-    void setColorStart(const QColor& color);
-    QColor colorStart() const { return colorStart_; }
+    void setColor(const QColor& color);
+    QColor color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor colorStart_{Qt::white};
+    QColor color_{Qt::white};
 };
 
 } // namespace talviren

@@ -4,7 +4,11 @@
 // window vanish while the program goes on with nothing left to reach or end it. The watch
 // reads the X server's DestroyNotify for the window as it stands; a native window Qt
 // destroys itself no longer is the window's, so it never counts. On other platforms, where
-// no other program can destroy our windows, it never fires.
+// no other program can destroy our windows, it never fires. On Wayland no client can
+// destroy another's surface: only the compositor ends a window, and it asks first
+// (xdg_toplevel's close), which Qt delivers as an ordinary close event, so the window
+// closes and the program ends as for any close request from outside; nothing is left for
+// the watch to see there.
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>

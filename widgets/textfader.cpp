@@ -1,5 +1,8 @@
 #include "widgets/textfader.h"
 
+#include "widgets/accessiblefactory.h"
+
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -33,9 +36,60 @@ private:
     std::function<void()> due_;
 };
 
+// What assistive tools see of a fader: a label showing the line now fully shown, as its
+// name and as the text of its text interface (nothing of it can be selected or edited).
+class TextFaderAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextFaderAccessible(TextFader* fader)
+        : QAccessibleWidget(fader, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return line();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return line().mid(start, end - start); }
+    int characterCount() const override { return int(line().size()); }
+    // The line is drawn centred and may wrap: no place is given for single characters.
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+private:
+    QString line() const { return static_cast<const TextFader*>(object())->shownLine(); }
+};
+
+QAccessibleInterface* textFaderAccessibleFactory(const QString&, QObject* object) {
+    if (auto* fader = qobject_cast<TextFader*>(object)) {
+        return new TextFaderAccessible(fader);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TextFader::TextFader(QWidget* parent) : QWidget(parent), clock_(std::make_unique<TimerClock>()) {
+    installAccessibleFactoryOnce(textFaderAccessibleFactory);
     // Every step puts a whole composed picture on the screen: nothing beneath is repainted.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -97,7 +151,26 @@ void TextFader::setClock(std::unique_ptr<FaderClock> clock) {
     restart();
 }
 
+int TextFader::shownIndex() const {
+    return level_ >= 100 ? current_ : previous_;
+}
+
+QString TextFader::shownLine() const {
+    const int index = shownIndex();
+    return index >= 0 && index < lines_.size() ? lines_.at(index) : QString();
+}
+
+void TextFader::announceShownLine(const QString& before) {
+    if (shownLine() == before) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    Q_EMIT shownLineChanged(shownLine());
+}
+
 void TextFader::restart() {
+    const QString before = shownLine();
     clock_->cancel();
     current_ = -1;
     previous_ = -1;
@@ -105,6 +178,7 @@ void TextFader::restart() {
     steps_ = 0;
     passes_ = 0;
     update();
+    announceShownLine(before);
     if (active_) {
         schedule(kStartDelay);
     }
@@ -118,6 +192,7 @@ void TextFader::step() {
     if (lines_.isEmpty()) {
         return;
     }
+    const QString before = shownLine();
     if (current_ < 0 || level_ >= 100) {
         // A change begins: the line shown becomes the old one.
         int next = current_ + 1;
@@ -136,6 +211,7 @@ void TextFader::step() {
     }
     ++steps_;
     update();
+    announceShownLine(before);
     if (active_) {
         schedule(level_ >= 100 ? lineDelay_ : fadeDelay_);
     }

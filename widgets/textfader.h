@@ -13,6 +13,9 @@
 // piece, repainting the fader's rectangle only. Text is centred, wrapped at word
 // boundaries, cut at the edges, with no accelerator processing. The steps are driven by a
 // FaderClock, a seam through which tests run the fader without waiting.
+// Assistive tools see a label whose name (and text) is the line now fully shown; while the
+// next line fades in it is still the line that was fully shown last. They are told once
+// per change of that line (a name change), never once per step.
 
 #include <QColor>
 #include <QImage>
@@ -92,6 +95,10 @@ public:
     int level() const { return level_; }
     // How many steps have been taken since activation.
     int stepCount() const { return steps_; }
+    // The line fully shown now, or while the next one fades in the one fully shown last:
+    // what assistive tools read. -1 (an empty text) until the first line is fully shown.
+    int shownIndex() const;
+    QString shownLine() const;
 
     // Takes the next step at once (what the clock calls).
     void step();
@@ -104,6 +111,10 @@ public:
     // The picture the fader puts on the screen now, at the given device pixel ratio.
     QImage frame(qreal devicePixelRatio = 1.0);
 
+Q_SIGNALS:
+    // shownLine() has changed; assistive tools have been told (their name change).
+    void shownLineChanged(const QString& line);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +122,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Tells assistive tools that the line they read is now `before` no longer.
+    void announceShownLine(const QString& before);
     void restart();
     void schedule(int milliseconds);
     QImage background(qreal devicePixelRatio);

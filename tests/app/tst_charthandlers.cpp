@@ -1,7 +1,7 @@
 // The main window's chart handlers: the wheel swallowed wherever the pointer is, and each
 // press of any button answered with one left click.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "core/regionalsettings.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
@@ -35,10 +35,11 @@ class TestChartHandlers : public QObject {
 
 private Q_SLOTS:
     void windowHandlers() {
-        Tprogramform window({[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
+        MainWindow window(
+            MainWindow::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QStringList before = marks(*window.Series1);
+        const QStringList before = marks(*window.humeSeries());
 
         // The wheel is swallowed: nothing changes, the window never sees it.
         struct WheelSpy : QObject {
@@ -58,17 +59,17 @@ private Q_SLOTS:
             QSpontaneKeyEvent::setSpontaneous(&wheel);
             qApp->notify(under, &wheel);
         };
-        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.Chart1));
-        for (BarChart* chart : {window.Chart1, window.Chart2})
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.humeChart()));
+        for (BarChart* chart : {window.humeChart(), window.watsonChart()})
             turnWheel(chart);
         QCOMPARE(spy.seen, 0);
-        QCOMPARE(marks(*window.Series1), before);
+        QCOMPARE(marks(*window.humeSeries()), before);
         // The wheel goes to the control with the focus: turned over the sex selector while
-        // Chart1 has the focus, it is swallowed by the chart and the sex stays.
-        QWidget* sex = window.findChild<QWidget*>(QStringLiteral("COMBOSEX"));
+        // the Hume chart has the focus, it is swallowed by the chart and the sex stays.
+        QWidget* sex = window.findChild<QWidget*>(QStringLiteral("sexField"));
         QVERIFY(sex);
         turnWheel(sex);
-        QCOMPARE(window.sheet().COMBOSEX->currentIndex(), 0);
+        QCOMPARE(window.sheet().sexField()->currentIndex(), 0);
         QCOMPARE(spy.seen, 0);
 
         // Each press of any button asks for one left click; the press that click makes asks
@@ -76,16 +77,17 @@ private Q_SLOTS:
         int clicks = 0;
         auto previous =
             ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks));
-        QTest::mousePress(window.Chart1, Qt::RightButton, {}, QPoint(50, 100));
+        QTest::mousePress(window.humeChart(), Qt::RightButton, {}, QPoint(50, 100));
         QCOMPARE(clicks, 1);
-        QTest::mousePress(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100)); // the injected one
+        QTest::mousePress(window.humeChart(), Qt::LeftButton, {},
+                          QPoint(50, 100)); // the injected one
         QCOMPARE(clicks, 1);
-        QTest::mouseRelease(window.Chart1, Qt::LeftButton, {}, QPoint(50, 100));
-        QTest::mousePress(window.Chart2, Qt::MiddleButton, {}, QPoint(150, 100));
+        QTest::mouseRelease(window.humeChart(), Qt::LeftButton, {}, QPoint(50, 100));
+        QTest::mousePress(window.watsonChart(), Qt::MiddleButton, {}, QPoint(150, 100));
         QCOMPARE(clicks, 2);
         ClickInjector::setBackendForTesting(std::move(previous));
-        QCOMPARE(marks(*window.Series1), before);
-        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.Chart1));
+        QCOMPARE(marks(*window.humeSeries()), before);
+        QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.humeChart()));
     }
 };
 

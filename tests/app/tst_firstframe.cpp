@@ -3,7 +3,7 @@
 // picture drawn from its SVG at run time, at device pixel ratios 1 and 2. The window icon
 // likewise equals its SVG drawn at each of its sizes.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "widgets/picture.h"
 
@@ -79,12 +79,13 @@ private Q_SLOTS:
     void picturesAsTheirSvgDrawsThem() {
         QFETCH(qreal, ratio);
         ProgramObjects objects;
-        programform->show();
-        QVERIFY(QTest::qWaitForWindowExposed(programform));
-        const QImage shown = frame(*programform, ratio);
+        MainWindow* mainWindow = &objects.mainWindow();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        const QImage shown = frame(*mainWindow, ratio);
 
         // The title, the backdrop and the six buttons, each with its rendering at hand.
-        const QList<Picture*> pictures = programform->findChildren<Picture*>();
+        const QList<Picture*> pictures = mainWindow->findChildren<Picture*>();
         QCOMPARE(pictures.size(), 8);
         for (Picture* picture : pictures) {
             const QString rendered = renderedPicturePath(picture->source(), int(ratio));
@@ -97,7 +98,7 @@ private Q_SLOTS:
             QVERIFY(picture->setSource(svgOnly(picture->source())));
             QCOMPARE(picture->naturalSize(), natural);
         }
-        const QImage reference = frame(*programform, ratio);
+        const QImage reference = frame(*mainWindow, ratio);
 
         QCOMPARE(shown.size(), reference.size());
         if (shown != reference) {

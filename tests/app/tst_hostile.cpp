@@ -8,13 +8,12 @@
 // prints the line rule's first line of its field's text, and many clicks during one print
 // start no second job.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "core/composition.h"
-#include "core/numbertext.h"
-#include "report/impression.h"
 #include "report/linerule.h"
 #include "report/pagekit.h"
+#include "report/report.h"
 #include "widgets/barseries.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -24,15 +23,18 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/examplerows.h"
 #include "../support/fakeprintsystem.h"
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
+#include "../support/reportboxes.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPdfWriter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -44,22 +46,19 @@ namespace {
 
 constexpr int kYear = 2025;
 
-QStringList resultTexts(const Tprogramform& w) {
+QStringList resultTexts(const MainWindow& w) {
     QStringList texts;
     for (FlatEdit* field : w.sheet().resultFields())
         texts << field->text();
     return texts;
 }
 
-// The six texts of a sheet by the calculation's rules, straight from the core.
+// The six texts of a sheet, as the worked examples give them (a sheet missing there gives
+// a list no window shows).
 QStringList expectedTexts(std::string_view sex, int H, int W, int A) {
-    const CompositionResult hume = CompositionFromWater(HumeWater(sex, W, H), W);
-    const CompositionResult watson = CompositionFromWater(WatsonWater(sex, W, H, A), W);
-    QStringList texts;
-    for (double v : {hume.TotalWater, hume.LeanMass, hume.FatMass, watson.TotalWater,
-                     watson.LeanMass, watson.FatMass})
-        texts << QString::fromStdString(NumberText(v, ","));
-    return texts;
+    if (const auto* results = examples::resultsOf(sex, H, W, A))
+        return examples::texts(*results);
+    return {QStringLiteral("no worked example for %1 cm, %2 kg, %3 years").arg(H).arg(W).arg(A)};
 }
 
 // The worked example the window opens on: "Masculin", 170 cm, 70 kg, born in 1963.
@@ -75,36 +74,36 @@ void pasteInto(QWidget* field, const QString& text) {
 
 // A held arrow button for `ms` of the repeat timer's time: the press, then each timeout
 // the timer would give in that time (the first after its delay, then one per interval),
-// then the release over the button. The field must still repeat through repeatTimer().
-template <typename Spin> void holdArrow(Spin* spin, QWidget* button, int ms) {
-    if constexpr (requires { spin->repeatTimer(); }) {
-        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-        QTimer* timer = spin->repeatTimer();
-        QVERIFY2(timer->isActive(), "a held arrow starts the repeat timer");
-        QCOMPARE(timer->interval(), Spin::kRepeatDelay);
-        for (int t = Spin::kRepeatDelay; t <= ms; t += Spin::kRepeatInterval) {
-            QVERIFY(timer->isActive());
-            QMetaObject::invokeMethod(timer, "timeout");
-            QCOMPARE(timer->interval(), Spin::kRepeatInterval);
-        }
-        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
-        QVERIFY2(!timer->isActive(), "the release stops the repeat");
-    } else {
-        QSKIP("the whole-number field has no repeat-timer seam to drive its time");
+// then the release over the button. The field's repeatTimer() is the seam that lets the
+// test drive that time.
+void holdArrow(FlatSpinEdit* spin, QWidget* button, int ms) {
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QTimer* timer = spin->repeatTimer();
+    QVERIFY2(timer->isActive(), "a held arrow starts the repeat timer");
+    QCOMPARE(timer->interval(), FlatSpinEdit::kRepeatDelay);
+    for (int t = FlatSpinEdit::kRepeatDelay; t <= ms; t += FlatSpinEdit::kRepeatInterval) {
+        QVERIFY(timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout");
+        QCOMPARE(timer->interval(), FlatSpinEdit::kRepeatInterval);
     }
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    QVERIFY2(!timer->isActive(), "the release stops the repeat");
 }
 
 // Each value box of the page with the sheet's text it prints, in the print's order.
-QList<std::pair<TextBox*, QString>> valueBoxes(const TQuickReportImage& r, const PatientSheet& s) {
+QList<std::pair<TextBox*, QString>> valueBoxes(const Report& r, const PatientSheet& s) {
     QList<std::pair<TextBox*, QString>> boxes = {
-        {r.QRLabel2, s.EditNOM->text()},          {r.QRLabel3, s.EditPRENOM->text()},
-        {r.QRLabel4, s.EditNAISSANCE->value()},   {r.QRLabel5, s.EditEXAMEN->value()},
-        {r.QRLabel40, s.COMBOSEX->currentText()}, {r.QRLabel42, s.EDITTAILLE->text()},
-        {r.QRLabel43, s.EDITPOIDS->text()}};
-    TextBox* results[] = {r.QRLabel8,  r.QRLabel10, r.QRLabel12,
-                          r.QRLabel18, r.QRLabel6,  r.QRLabel37};
+        {reportTextBox(r, "surname"), s.surnameField()->text()},
+        {reportTextBox(r, "firstName"), s.firstNameField()->text()},
+        {reportTextBox(r, "birthDate"), s.birthDateField()->value()},
+        {reportTextBox(r, "examinationDate"), s.examinationDateField()->value()},
+        {reportTextBox(r, "sex"), s.sexField()->currentText()},
+        {reportTextBox(r, "height"), s.heightField()->text()},
+        {reportTextBox(r, "weight"), s.weightField()->text()}};
+    const char* results[] = {"humeWater",   "humeLeanMass",   "humeFatMass",
+                             "watsonWater", "watsonLeanMass", "watsonFatMass"};
     for (int i = 0; i < 6; ++i)
-        boxes.append({results[i], s.resultFields()[i]->text()});
+        boxes.append({reportTextBox(r, results[i]), s.resultFields()[i]->text()});
     return boxes;
 }
 
@@ -200,22 +199,20 @@ private:
 class TestHostile : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Tprogramform> window;
-    std::unique_ptr<TQuickReportImage> report;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Report> report;
     std::shared_ptr<FakePrintSystem::State> printers;
     QStringList failures;
     FailurePresenter previousPresenter;
     int beeps = 0;
 
     const PatientSheet& sheet() { return window->sheet(); }
-    void calculate() { QTest::mouseClick(window->Image10, Qt::LeftButton); }
-    void reset() { QTest::mouseClick(window->Image5, Qt::LeftButton); }
+    void calculate() { QTest::mouseClick(window->calculateButton(), Qt::LeftButton); }
+    void reset() { QTest::mouseClick(window->newButton(), Qt::LeftButton); }
 
     // The report, printing to PDF files through a print system of the test's own.
     void preparePrinting() {
-        programform = window.get();
-        report = std::make_unique<TQuickReportImage>();
-        QuickReportImage = report.get();
+        report = std::make_unique<Report>();
         printers = std::make_shared<FakePrintSystem::State>();
         // TALVIREN_KEEP_PDF keeps the printed pages for a look.
         if (qEnvironmentVariableIsSet("TALVIREN_KEEP_PDF")) {
@@ -224,10 +221,14 @@ class TestHostile : public QObject {
         }
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
-    // A click on "Imprimer", the question answered "&Oui"; the boxes it showed.
+    // A click on "Imprimer", the question answered "&Oui", and the print's end (it goes on
+    // on a thread of its own); the boxes it showed.
     QList<SeenBox> print() {
         ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
-        QTest::mouseClick(window->Image11, Qt::LeftButton);
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        QTest::mouseClick(window->printButton(), Qt::LeftButton);
+        if (report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
     }
 
@@ -239,8 +240,16 @@ private Q_SLOTS:
     void cleanupTestCase() { setFailurePresenter(previousPresenter); }
 
     void init() {
-        window = std::make_unique<Tprogramform>(
-            Tprogramform::Context{[] { return QDate(kYear, 6, 15); }, RegionalSettings::french()});
+        // "Imprimer" reaches the report that preparePrinting() makes.
+        MainWindow::Peers peers;
+        peers.isPrinting = [this] { return report && report->isPrinting(); };
+        peers.print = [this](const ReportContents& contents) {
+            if (report)
+                report->print(contents);
+        };
+        window = std::make_unique<MainWindow>(
+            MainWindow::Context{[] { return QDate(kYear, 6, 15); }, RegionalSettings::french()},
+            std::move(peers));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(resultTexts(*window), kStartTexts);
@@ -248,10 +257,9 @@ private Q_SLOTS:
         beeps = 0;
     }
     void cleanup() {
+        window.reset();
         report.reset();
         printers.reset();
-        window.reset();
-        programform = nullptr;
     }
 
     void pasteBirthDate_data() {
@@ -312,14 +320,14 @@ private Q_SLOTS:
         QFETCH(int, age);
         QFETCH(QString, failure);
 
-        pasteInto(sheet().EditNAISSANCE, pasted);
-        QCOMPARE(sheet().EditNAISSANCE->value(), value);
+        pasteInto(sheet().birthDateField(), pasted);
+        QCOMPARE(sheet().birthDateField()->value(), value);
         QCOMPARE(beeps, refused ? 1 : 0);
 
         calculate();
         QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
         QCOMPARE(resultTexts(*window), age < 0 ? kStartTexts : expectedTexts(kMale, 170, 70, age));
-        QCOMPARE(sheet().EditNAISSANCE->value(), value);
+        QCOMPARE(sheet().birthDateField()->value(), value);
     }
 
     void pasteNames_data() {
@@ -349,12 +357,11 @@ private Q_SLOTS:
         QTest::newRow("letters outside the basic plane")
             << QString::fromUtf8("𐐨𞤢") << QString::fromUtf8("𐐀𞤀")
             << QString::fromUtf8("𐐨𞤢");
-        QTest::newRow("control characters") << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f")
-                                            << QString::fromUtf8("A\tB\x01"
-                                                                 "C\x1b[0MD\x7f")
-                                            << QString::fromUtf8("a\tb\x01"
-                                                                 "c\x1b[0md\x7f");
+        // A one-line field: each run of control characters becomes one blank.
+        QTest::newRow("control characters")
+            << QString::fromUtf8("a\tb\x01"
+                                 "c\x1b[0md\x7f")
+            << QStringLiteral("A B C [0MD ") << QStringLiteral("a b c [0md ");
         // Not a character: the capitals take the replacement character in its place.
         QTest::newRow("a lone surrogate")
             << QString(QChar(0xD800)) + "x" << QString(QChar(0xFFFD)) + "X"
@@ -366,24 +373,24 @@ private Q_SLOTS:
         QFETCH(QString, surname);
         QFETCH(QString, firstName);
 
-        pasteInto(sheet().EditNOM, pasted);
-        pasteInto(sheet().EditPRENOM, pasted);
-        QCOMPARE(sheet().EditNOM->text(), surname);
-        QCOMPARE(sheet().EditPRENOM->text(), firstName);
+        pasteInto(sheet().surnameField(), pasted);
+        pasteInto(sheet().firstNameField(), pasted);
+        QCOMPARE(sheet().surnameField()->text(), surname);
+        QCOMPARE(sheet().firstNameField()->text(), firstName);
 
         calculate();
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'|')));
         QCOMPARE(resultTexts(*window), kStartTexts); // the names take no part
-        QCOMPARE(sheet().EditNOM->text(), surname);
-        QCOMPARE(sheet().EditPRENOM->text(), firstName);
+        QCOMPARE(sheet().surnameField()->text(), surname);
+        QCOMPARE(sheet().firstNameField()->text(), firstName);
         window->grab(); // paints every field with its text
     }
 
     // Fields nothing can be pasted into: the examination date, height, weight and results.
     void pasteIntoFieldsThatRefuseIt_data() {
         QTest::addColumn<QString>("field");
-        for (const char* name :
-             {"EditEXAMEN", "EDITTAILLE", "EDITPOIDS", "EDITHUME1", "EDITWATSON3"})
+        for (const char* name : {"examinationDateField", "heightField", "weightField",
+                                 "humeWaterField", "watsonFatMassField"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -391,7 +398,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QWidget* widget = window->findChild<QWidget*>(field);
         QVERIFY(widget);
-        auto* spin = qobject_cast<FlatSpinEditInteger*>(widget);
+        auto* spin = qobject_cast<FlatSpinEdit*>(widget);
         QWidget* target = spin ? spin->textPart() : widget;
         const auto textOf = [&] {
             if (spin)
@@ -412,7 +419,7 @@ private Q_SLOTS:
     }
 
     void calculateAThousandTimes() {
-        pasteInto(sheet().EditNAISSANCE, QStringLiteral("29/02/2000"));
+        pasteInto(sheet().birthDateField(), QStringLiteral("29/02/2000"));
         const QStringList expected = expectedTexts(kMale, 170, 70, kYear - 2000);
         for (int i = 0; i < 1000; ++i) {
             calculate();
@@ -422,20 +429,20 @@ private Q_SLOTS:
                                      .arg(resultTexts(*window).join(u' '))));
         }
         QVERIFY(failures.isEmpty());
-        QCOMPARE(window->Series1->count(), 3);
-        QCOMPARE(window->BarSeries1->count(), 3);
+        QCOMPARE(window->humeSeries()->count(), 3);
+        QCOMPARE(window->watsonSeries()->count(), 3);
     }
 
     void newAndCalculateAlternated() {
-        sheet().COMBOSEX->setCurrentIndex(1);
+        sheet().sexField()->setCurrentIndex(1);
         const QStringList expected = expectedTexts(kFemale, 150, 50, 0);
         for (int i = 0; i < 200; ++i) {
             reset();
-            QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
+            QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("  /  /    "));
             calculate(); // an empty birth date: nothing changes
             for (const QString& text : resultTexts(*window))
                 QVERIFY2(text.isEmpty(), qPrintable(QStringLiteral("round %1").arg(i)));
-            pasteInto(sheet().EditNAISSANCE, QStringLiteral("15/06/2025"));
+            pasteInto(sheet().birthDateField(), QStringLiteral("15/06/2025"));
             calculate();
             if (resultTexts(*window) != expected)
                 QFAIL(qPrintable(QStringLiteral("round %1 gave %2")
@@ -459,8 +466,10 @@ private Q_SLOTS:
         QFETCH(bool, weight);
         QFETCH(bool, up);
         QFETCH(int, limit);
-        FlatSpinEditInteger* field = weight ? sheet().EDITPOIDS : sheet().EDITTAILLE;
+        FlatSpinEdit* field = weight ? sheet().weightField() : sheet().heightField();
         holdArrow(field, up ? field->upButton() : field->downButton(), 30000);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(field->text(), QString::number(limit));
         calculate();
         QCOMPARE(resultTexts(*window),
@@ -507,10 +516,10 @@ private Q_SLOTS:
             QSKIP("poppler-utils not installed");
         preparePrinting();
         if (names) {
-            pasteInto(sheet().EditNOM, pasted);
-            pasteInto(sheet().EditPRENOM, pasted);
+            pasteInto(sheet().surnameField(), pasted);
+            pasteInto(sheet().firstNameField(), pasted);
         } else {
-            pasteInto(sheet().EditNAISSANCE, pasted);
+            pasteInto(sheet().birthDateField(), pasted);
         }
         calculate();
         failures.clear(); // what "Calculer" says is pasteBirthDate's business
@@ -563,7 +572,7 @@ private Q_SLOTS:
     // lets through. None asks or prints; the next click prints again.
     void manyClicksWhilePrinting() {
         preparePrinting();
-        QWidget* button = window->Image11;
+        QWidget* button = window->printButton();
         const ReleaseCounter whilePrinting(button, [this] { return report->isPrinting(); });
         printers->onOpen = [button] {
             const QPointF centre = QRectF(button->rect()).center();

@@ -1,12 +1,13 @@
 // "Imprimer" on the main window: the question, the thirteen texts copied in order, the
 // page as printed (to a print system of the test's own, writing PDF files), a page after
-// "Nouveau", the failures in the default error box with the window unchanged, and a
-// second click while a page is produced.
+// "Nouveau", the failures in the default error box with the window unchanged, a second
+// click while a page is produced, the window answering while the print server takes its
+// time, and a close during a print waiting for the print's end.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
-#include "report/impression.h"
+#include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
@@ -19,7 +20,11 @@
 #include "../support/modalwatcher.h"
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
+#include "../support/reportboxes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -29,6 +34,23 @@ using namespace talviren;
 namespace {
 
 const QString kQuestion = QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
+const QString kUnreachable =
+    QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
+const QString kStopped = QStringLiteral(
+    "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en marche");
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 // The words printed at a box's top, left to right, as one text.
 QString printedAt(const QList<pdf::Word>& words, double left, double top, double right) {
@@ -44,32 +66,46 @@ QString printedAt(const QList<pdf::Word>& words, double left, double top, double
 
 class TestPrint : public QObject {
     Q_OBJECT
-    std::unique_ptr<Tprogramform> window;
-    std::unique_ptr<TQuickReportImage> report;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Report> report;
     std::shared_ptr<FakePrintSystem::State> printers;
 
-    // Clicks "Imprimer" and answers the question with the given button.
+    // Clicks "Imprimer" and answers the question with the given button; returns once the
+    // print has ended, or at once when the print server is held.
     QList<SeenBox> print(const QString& answer) {
         ModalWatcher watcher(ModalWatcher::clickButton(answer));
-        guarded([this] { window->Image11Click(); });
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        guarded([this] { window->printReport(); });
+        if (!held && report->isPrinting())
+            ended.wait(20000);
         return watcher.seen;
+    }
+    bool held = false; // the print server holds its answers
+    void holdPrintServer() {
+        held = true;
+        printers->gate.hold();
     }
 
 private Q_SLOTS:
     void init() {
-        window = std::make_unique<Tprogramform>(
-            Tprogramform::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
-        programform = window.get();
+        report = std::make_unique<Report>();
+        MainWindow::Peers peers;
+        peers.isPrinting = [this] { return report->isPrinting(); };
+        peers.print = [this](const ReportContents& contents) { report->print(contents); };
+        window = std::make_unique<MainWindow>(
+            MainWindow::Context{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()},
+            std::move(peers));
+        connect(report.get(), &Report::printEnded, window.get(), &MainWindow::printEnded);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        report = std::make_unique<TQuickReportImage>();
-        QuickReportImage = report.get();
         printers = std::make_shared<FakePrintSystem::State>();
         report->setPrintSystem(std::make_unique<FakePrintSystem>(printers));
     }
     void cleanup() {
-        report.reset();
+        printers->gate.release();
+        held = false;
         window.reset();
+        report.reset();
     }
 
     void answerNonPrintsNothing() {
@@ -80,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(seen[0].icon, QMessageBox::Question);
         QCOMPARE(seen[0].defaultButton, QStringLiteral("&Oui"));
         QVERIFY(printers->jobs.isEmpty());
-        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("Nom")); // nothing copied
+        QCOMPARE(reportTextBox(*report, "surname")->caption(),
+                 QStringLiteral("Nom")); // nothing copied
     }
 
     void printsTheSheetAsShown() {
@@ -94,44 +131,44 @@ private Q_SLOTS:
 
         const PatientSheet& s = window->sheet();
         const std::pair<TextBox*, QString> copies[] = {
-            {report->QRLabel2, s.EditNOM->text()},
-            {report->QRLabel3, s.EditPRENOM->text()},
-            {report->QRLabel4, s.EditNAISSANCE->value()},
-            {report->QRLabel5, s.EditEXAMEN->value()},
-            {report->QRLabel40, s.COMBOSEX->currentText()},
-            {report->QRLabel42, s.EDITTAILLE->text()},
-            {report->QRLabel43, s.EDITPOIDS->text()},
-            {report->QRLabel8, s.EDITHUME1->text()},
-            {report->QRLabel10, s.EDITHUME2->text()},
-            {report->QRLabel12, s.EDITHUME3->text()},
-            {report->QRLabel18, s.EDITWATSON1->text()},
-            {report->QRLabel6, s.EDITWATSON2->text()},
-            {report->QRLabel37, s.EDITWATSON3->text()}};
+            {reportTextBox(*report, "surname"), s.surnameField()->text()},
+            {reportTextBox(*report, "firstName"), s.firstNameField()->text()},
+            {reportTextBox(*report, "birthDate"), s.birthDateField()->value()},
+            {reportTextBox(*report, "examinationDate"), s.examinationDateField()->value()},
+            {reportTextBox(*report, "sex"), s.sexField()->currentText()},
+            {reportTextBox(*report, "height"), s.heightField()->text()},
+            {reportTextBox(*report, "weight"), s.weightField()->text()},
+            {reportTextBox(*report, "humeWater"), s.humeWaterField()->text()},
+            {reportTextBox(*report, "humeLeanMass"), s.humeLeanMassField()->text()},
+            {reportTextBox(*report, "humeFatMass"), s.humeFatMassField()->text()},
+            {reportTextBox(*report, "watsonWater"), s.watsonWaterField()->text()},
+            {reportTextBox(*report, "watsonLeanMass"), s.watsonLeanMassField()->text()},
+            {reportTextBox(*report, "watsonFatMass"), s.watsonFatMassField()->text()}};
         for (const auto& [box, text] : copies)
             QCOMPARE(box->caption(), text);
-        QCOMPARE(report->QRLabel4->caption(), QStringLiteral("03/05/1963"));
-        QCOMPARE(report->QRLabel40->caption(), QStringLiteral("Masculin"));
+        QCOMPARE(reportTextBox(*report, "birthDate")->caption(), QStringLiteral("03/05/1963"));
+        QCOMPARE(reportTextBox(*report, "sex")->caption(), QStringLiteral("Masculin"));
 
         const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
         QCOMPARE(printedAt(words, 124.3, 54.2, 177.5), QStringLiteral("COMPOSITION"));
-        QCOMPARE(printedAt(words, 124.3, 73.2, 177.5), s.EditEXAMEN->value());
+        QCOMPARE(printedAt(words, 124.3, 73.2, 177.5), s.examinationDateField()->value());
         QCOMPARE(printedAt(words, 130.7, 185.4, 169.0), QStringLiteral("170"));
-        QCOMPARE(printedAt(words, 141.2, 204.5, 169.0), s.EDITHUME1->text());
-        QCOMPARE(s.EDITHUME1->text(), QStringLiteral("39,875636"));
+        QCOMPARE(printedAt(words, 141.2, 204.5, 169.0), s.humeWaterField()->text());
+        QCOMPARE(s.humeWaterField()->text(), QStringLiteral("39,875636"));
         // The charts print their percent marks.
         int marks = 0;
         for (const pdf::Word& w : words)
             marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
         QCOMPARE(marks, 6);
         // The screen charts are back in their colours.
-        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->Chart2->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(Qt::white));
     }
 
     void afterNouveau() {
         if (!pdf::available())
             QSKIP("poppler-utils not installed");
-        window->Image5Click();
+        window->newSheet();
         print(QStringLiteral("&Oui"));
         QCOMPARE(printers->jobs.size(), 1);
         const QList<pdf::Word> words = pdf::words(printers->jobs[0].file);
@@ -174,46 +211,129 @@ private Q_SLOTS:
     void failuresLeaveTheWindowAsItWas_data() {
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QString>("defaultPrinter");
+        QTest::addColumn<bool>("reachable");
         QTest::addColumn<bool>("usable");
+        QTest::addColumn<bool>("stopped");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no printer")
-            << QStringList{} << "" << true << "Aucune imprimante n'est installée";
-        QTest::newRow("no default")
-            << QStringList{"PDF"} << "" << true << "Aucune imprimante par défaut sélectionnée";
-        QTest::newRow("unusable") << QStringList{"PDF"} << "PDF" << false
-                                  << "Imprimante sélectionnée incorrecte";
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("no printer") << QStringList{} << "" << true << true << false
+                                    << "Aucune imprimante n'est installée" << 0;
+        QTest::newRow("no default") << QStringList{"PDF"} << "" << true << true << false
+                                    << "Aucune imprimante par défaut sélectionnée" << 0;
+        QTest::newRow("print server not answering")
+            << QStringList{} << "" << false << true << false << kUnreachable << 0;
+        QTest::newRow("unusable") << QStringList{"PDF"} << "PDF" << true << false << false
+                                  << "Imprimante sélectionnée incorrecte" << 0;
+        QTest::newRow("printer stopped, the page queued")
+            << QStringList{"PDF"} << "PDF" << true << true << true << kStopped << 1;
     }
 
     void failuresLeaveTheWindowAsItWas() {
         QFETCH(QStringList, installed);
         QFETCH(QString, defaultPrinter);
+        QFETCH(bool, reachable);
         QFETCH(bool, usable);
+        QFETCH(bool, stopped);
         QFETCH(QString, message);
+        QFETCH(int, jobs);
         printers->settings.printers = installed;
         printers->settings.defaultPrinter = defaultPrinter;
+        printers->settings.reachable = reachable;
         printers->settings.printerUsable = usable;
-        const QString water = window->sheet().EDITHUME1->text();
-        const QString chart = window->Chart1->pointsDescription();
+        printers->settings.printerStopped = stopped;
+        const QString water = window->sheet().humeWaterField()->text();
+        const QString chart = window->humeChart()->pointsDescription();
         RecordedFailures failures;
         print(QStringLiteral("&Oui"));
         QCOMPARE(failures.messages, QStringList{message});
-        QCOMPARE(window->sheet().EDITHUME1->text(), water);
-        QCOMPARE(window->Chart1->pointsDescription(), chart);
-        QCOMPARE(window->Chart1->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->Chart1->bottomAxisLabelColor(), QColor(Qt::white));
-        QCOMPARE(report->QRLabel2->caption(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(printers->jobs.size(), jobs);
+        QCOMPARE(window->sheet().humeWaterField()->text(), water);
+        QCOMPARE(window->humeChart()->pointsDescription(), chart);
+        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
+        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     // A click on "Imprimer" while the page is produced asks nothing and prints nothing.
     void secondClickWhilePrinting() {
         printers->onOpen = [this] {
-            QMetaObject::invokeMethod(window->Image11, "click", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(window->printButton(), "click", Qt::QueuedConnection);
         };
         const QList<SeenBox> seen = print(QStringLiteral("&Oui"));
         QCoreApplication::processEvents();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(printers->jobs.size(), 1);
         QVERIFY(!report->isPrinting());
+    }
+
+    // While the print server holds its answer, the window repaints, shows the busy pointer
+    // and takes clicks; a second "Imprimer" asks nothing and prints nothing.
+    void windowAnswersWhilePrinting() {
+        RecordedFailures failures;
+        holdPrintServer();
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        QCOMPARE(print(QStringLiteral("&Oui")).size(), 1); // returns with the print under way
+        QVERIFY(report->isPrinting());
+        QTRY_VERIFY(printers->gate.waiting());
+
+        const PaintCounter paints(window.get());
+        window->update();
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        {
+            ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+            QTest::mouseClick(window->printButton(), Qt::LeftButton); // handled once it returns
+            QVERIFY(watcher.seen.isEmpty());
+        }
+        QCOMPARE(ended.count(), 0);
+
+        printers->gate.release();
+        QVERIFY(ended.wait(20000));
+        QVERIFY(failures.messages.isEmpty());
+        QCOMPARE(printers->gate.passed(), 1);
+        QCOMPARE(printers->jobs.size(), 1);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A close asked for during a print takes effect once the print has ended and its
+    // failure, if any, has been shown: the window stays until then.
+    void closeWaitsForThePrint_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("printed") << true << QString() << 1;
+        QTest::newRow("print server not answering") << false << kUnreachable << 0;
+    }
+
+    void closeWaitsForThePrint() {
+        QFETCH(bool, reachable);
+        QFETCH(QString, message);
+        QFETCH(int, jobs);
+        printers->settings.reachable = reachable;
+        QStringList shown;
+        bool visibleWhenShown = false;
+        const FailurePresenter previous = setFailurePresenter([&](const QString& m) {
+            shown << m;
+            visibleWhenShown = window->isVisible();
+        });
+        holdPrintServer();
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        print(QStringLiteral("&Oui"));
+        QTRY_VERIFY(printers->gate.waiting());
+
+        QVERIFY(!window->close()); // refused for now
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->close()); // a second request changes nothing
+        printers->gate.release();
+        QVERIFY(ended.wait(20000));
+        QTRY_VERIFY(!window->isVisible());
+        setFailurePresenter(previous);
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(message.isEmpty() || visibleWhenShown);
+        QCOMPARE(printers->jobs.size(), jobs);
+        QCOMPARE(ended.count(), 1);
     }
 };
 

@@ -2,11 +2,11 @@
 // the main window takes no input while one is open, and a right click anywhere on it
 // closes it and gives input back to the main window.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
-#include "reference/formules.h"
-#include "reference/propos.h"
+#include "reference/aboutwindow.h"
+#include "reference/formulawindow.h"
 #include "widgets/flatedit.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
@@ -14,6 +14,7 @@
 #include "../support/windowclicks.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTimer>
 
 using namespace talviren;
@@ -23,8 +24,8 @@ namespace {
 // The middle of the "Nouveau" button, in the main window.
 const QPoint kNouveau(427, 144);
 
-bool resultsShown() {
-    return !programform->sheet().EDITHUME1->text().isEmpty();
+bool resultsShown(const MainWindow& window) {
+    return !window.sheet().humeWaterField()->text().isEmpty();
 }
 
 } // namespace
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void rightClickGivesInputBack_data();
     void rightClickGivesInputBack();
     void theAboutWindowShowsTheCredits();
+    void everyQualificationFitsOnOneLine();
 };
 
 void TestReferenceModal::rightClickGivesInputBack_data() {
@@ -55,44 +57,70 @@ void TestReferenceModal::rightClickGivesInputBack() {
     QFETCH(bool, about);
     QFETCH(QPoint, at);
     ProgramObjects objects;
-    programform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(programform));
-    QTRY_VERIFY(resultsShown()); // the worked example
-    ReferenceWindow* window = about ? static_cast<ReferenceWindow*>(ProposForm)
-                                    : static_cast<ReferenceWindow*>(FormuleForm);
+    MainWindow* mainWindow = &objects.mainWindow();
+    AboutWindow* aboutWindow = &objects.aboutWindow();
+    FormulaWindow* formulaWindow = &objects.formulaWindow();
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    QTRY_VERIFY(resultsShown(*mainWindow)); // the worked example
+    ReferenceWindow* window = about ? static_cast<ReferenceWindow*>(aboutWindow)
+                                    : static_cast<ReferenceWindow*>(formulaWindow);
     bool wasModal = false;
     bool mainTookInput = true;
     QTimer::singleShot(100, [&] {
         wasModal = QApplication::activeModalWidget() == window && window->isVisible();
         // "Nouveau" on the main window does nothing while the reference window is open.
-        clickThroughWindow(programform, Qt::LeftButton, kNouveau);
+        clickThroughWindow(mainWindow, Qt::LeftButton, kNouveau);
         QCoreApplication::processEvents();
-        mainTookInput = !resultsShown();
+        mainTookInput = !resultsShown(*mainWindow);
         clickThroughWindow(window, Qt::RightButton, at);
     });
     if (about)
-        programform->Image7Click();
+        mainWindow->showAbout();
     else
-        programform->Image2Click();
+        mainWindow->showFormulas();
     QVERIFY(wasModal);
     QVERIFY(!mainTookInput);
     QVERIFY(!window->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     // Input is back: "Nouveau" empties the sheet.
-    clickThroughWindow(programform, Qt::LeftButton, kNouveau);
-    QTRY_VERIFY(!resultsShown());
+    clickThroughWindow(mainWindow, Qt::LeftButton, kNouveau);
+    QTRY_VERIFY(!resultsShown(*mainWindow));
 }
 
 void TestReferenceModal::theAboutWindowShowsTheCredits() {
     ProgramObjects objects;
-    ProposForm->ensureBuilt();
+    MainWindow* mainWindow = &objects.mainWindow();
+    AboutWindow* aboutWindow = &objects.aboutWindow();
+    aboutWindow->ensureBuilt();
     // The same e-mail address as the main window's footer, and the nine qualifications.
-    QCOMPARE(ProposForm->AsUrlLabel2->caption(), programform->AsUrlLabel1->caption());
-    QCOMPARE(ProposForm->AsUrlLabel2->url(), programform->AsUrlLabel1->url());
-    QVERIFY(ProposForm->AsUrlLabel2->url().endsWith(QLatin1String("@example.org")));
-    QVERIFY(ProposForm->AsUrlLabel3->urlToOpen().host().endsWith(QLatin1String("example.org")));
-    QCOMPARE(ProposForm->TextFader1->lines().size(), 9);
-    QVERIFY(ProposForm->TextFader1->isActive());
+    QCOMPARE(aboutWindow->emailLink()->caption(), mainWindow->emailLink()->caption());
+    QCOMPARE(aboutWindow->emailLink()->url(), mainWindow->emailLink()->url());
+    QVERIFY(aboutWindow->emailLink()->url().endsWith(QLatin1String("@example.org")));
+    QVERIFY(aboutWindow->webLink()->urlToOpen().host().endsWith(QLatin1String("example.org")));
+    QCOMPARE(aboutWindow->qualificationsFader()->lines().size(), 9);
+    QVERIFY(aboutWindow->qualificationsFader()->isActive());
+}
+
+// Each qualification fits on one line of the fading line's rectangle, measured with the
+// fader's own font: it neither wraps nor loses its descenders at the bottom edge.
+void TestReferenceModal::everyQualificationFitsOnOneLine() {
+    ProgramObjects objects;
+    const TextFader* fader = objects.aboutWindow().qualificationsFader();
+    QCOMPARE(fader->size(), QSize(349, 25));
+    QCOMPARE(fader->font().pixelSize(), 13);
+    const QFontMetricsF metrics(fader->font());
+    QVERIFY(metrics.height() <= fader->height());
+    const QStringList lines = fader->lines();
+    QCOMPARE(lines.size(), 9);
+    for (const QString& line : lines) {
+        const qreal width = metrics.horizontalAdvance(line);
+        const QRectF block = metrics.boundingRect(
+            QRectF(fader->rect()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, line);
+        QVERIFY2(width <= fader->width(),
+                 qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(line)));
+        QVERIFY2(block.height() <= metrics.height(), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestReferenceModal)

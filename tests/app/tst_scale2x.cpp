@@ -4,11 +4,11 @@
 // resolution (not a 1 x picture blown up), and text in a result field is drawn at twice
 // the height. Set TALVIREN_GRAB_DIR to keep the grabs as PNG files there.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
-#include "reference/formules.h"
-#include "reference/propos.h"
+#include "reference/aboutwindow.h"
+#include "reference/formulawindow.h"
 #include "widgets/flatedit.h"
 #include "widgets/imagebutton.h"
 
@@ -94,24 +94,27 @@ private Q_SLOTS:
         prepareApplication(*qApp);
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("fr.example.Talviren"));
         objects_ = std::make_unique<ProgramObjects>(
-            ProgrammeContext{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
-        programform->show();
-        QVERIFY(QTest::qWaitForWindowExposed(programform));
-        FormuleForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(FormuleForm));
-        ProposForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ProposForm));
-        main_ = grabbed(programform, "main");
-        formulas_ = grabbed(FormuleForm, "formules");
-        about_ = grabbed(ProposForm, "propos");
+            MainWindowContext{[] { return QDate(2025, 6, 15); }, RegionalSettings::french()});
+        MainWindow* mainWindow = &objects_->mainWindow();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        FormulaWindow* formulaWindow = &objects_->formulaWindow();
+        formulaWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(formulaWindow));
+        AboutWindow* aboutWindow = &objects_->aboutWindow();
+        aboutWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(aboutWindow));
+        main_ = grabbed(mainWindow, "main");
+        formulas_ = grabbed(formulaWindow, "formulas");
+        about_ = grabbed(aboutWindow, "about");
     }
 
     void cleanupTestCase() { objects_.reset(); }
 
     void devicePixelRatioIsTwo() {
-        for (QWidget* window :
-             {static_cast<QWidget*>(programform), static_cast<QWidget*>(FormuleForm),
-              static_cast<QWidget*>(ProposForm)}) {
+        for (QWidget* window : {static_cast<QWidget*>(&objects_->mainWindow()),
+                                static_cast<QWidget*>(&objects_->formulaWindow()),
+                                static_cast<QWidget*>(&objects_->aboutWindow())}) {
             QCOMPARE(window->devicePixelRatio(), qreal(kScale));
             QCOMPARE(window->grab().devicePixelRatio(), qreal(kScale));
         }
@@ -162,8 +165,8 @@ private Q_SLOTS:
         QVERIFY2(colourDistance(got, colour) <= 2, qPrintable(got.name() + " vs " + colour.name()));
     }
 
-    // The reference windows' header bands: 85 and 64 pixels high across the top. Until a
-    // window has its band this is skipped.
+    // The reference windows' header bands: 85 and 64 pixels high across the top, in the
+    // band's colour from the first row to the last.
     void referenceBandEdges_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("bandHeight");
@@ -175,19 +178,26 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(int, bandHeight);
         const QImage& image = grabOf(window);
-        if (colourDistance(at(image, QPoint(3, 3)), kBand) > 2)
-            QSKIP("this window has no header band yet");
-        QVERIFY(colourDistance(at(image, QPoint(3, bandHeight - 1), QPoint(0, 1)), kBand) <= 2);
-        QVERIFY(colourDistance(at(image, QPoint(3, bandHeight)), kReferenceBackground) <= 2);
+        const auto expect = [&](QPoint logical, QPoint offset, const QColor& colour) {
+            const QColor got = at(image, logical, offset);
+            QVERIFY2(colourDistance(got, colour) <= 2,
+                     qPrintable(QStringLiteral("(%1, %2): %3 vs %4")
+                                    .arg(logical.x())
+                                    .arg(logical.y())
+                                    .arg(got.name(), colour.name())));
+        };
+        expect(QPoint(3, 3), QPoint(0, 0), kBand);
+        expect(QPoint(3, bandHeight - 1), QPoint(0, 1), kBand);
+        expect(QPoint(3, bandHeight), QPoint(0, 0), kReferenceBackground);
     }
 
     // Each button picture in the main window's grab is its SVG drawn at 96 x 96, not the
     // 48 x 48 picture enlarged: the grab matches the vector drawing closely, and clearly
     // less well an enlarged 1 x drawing.
     void buttonPicturesAreDrawnAtTwice() {
-        for (ImageButton* button :
-             {programform->Image5, programform->Image10, programform->Image11, programform->Image2,
-              programform->Image7, programform->Image8}) {
+        const MainWindow& w = objects_->mainWindow();
+        for (ImageButton* button : {w.newButton(), w.calculateButton(), w.printButton(),
+                                    w.formulasButton(), w.aboutButton(), w.quitButton()}) {
             QCOMPARE(button->size(), QSize(48, 48));
             const QRect place(button->geometry().topLeft() * kScale, QSize(96, 96));
             const QImage shown = main_.copy(place);
@@ -211,7 +221,7 @@ private Q_SLOTS:
     // The Hume water field: its fill and frame at the doubled place, and its text, drawn
     // at twice the height, starting near the field's left edge.
     void resultFieldAtTwice() {
-        FlatEdit* field = programform->sheet().EDITHUME1;
+        FlatEdit* field = objects_->mainWindow().sheet().humeWaterField();
         QCOMPARE(field->text(), QStringLiteral("39,875636"));
         const QRect logical = field->geometry();
         const QRect device(logical.topLeft() * kScale, logical.size() * kScale);

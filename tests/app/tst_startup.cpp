@@ -1,12 +1,12 @@
-// Start-up: the four long-lived objects in order behind their global references, the
-// application's French texts, and a failing first calculation that still opens the window.
+// Start-up: the four long-lived objects and their one owner, the application's French
+// texts, and a failing first calculation that still opens the window.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
-#include "reference/formules.h"
-#include "reference/propos.h"
-#include "report/impression.h"
+#include "reference/aboutwindow.h"
+#include "reference/formulawindow.h"
+#include "report/report.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
 #include "widgets/flatedit.h"
@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 
 using namespace talviren;
@@ -28,23 +29,30 @@ private Q_SLOTS:
     void initTestCase() { prepareApplication(*qApp); }
 
     void fourObjectsInOrder() {
-        QVERIFY(!programform && !ProposForm && !FormuleForm && !QuickReportImage);
+        QPointer<MainWindow> mainWindow;
+        QPointer<AboutWindow> aboutWindow;
+        QPointer<FormulaWindow> formulaWindow;
+        QPointer<Report> report;
         {
             ProgramObjects objects;
-            QVERIFY(programform && ProposForm && FormuleForm && QuickReportImage);
-            // Created, the sheet completed by FormCreate, nothing shown or calculated yet.
-            QVERIFY(!programform->isVisible());
-            QVERIFY(!ProposForm->isVisible());
-            QVERIFY(!FormuleForm->isVisible());
-            QCOMPARE(programform->sheet().EditNAISSANCE->value(), QStringLiteral("03/05/1963"));
-            QVERIFY(programform->sheet().EDITHUME1->text().isEmpty());
-            QCOMPARE(programform->Series1->count(), 0);
-            QCOMPARE(ProposForm->size(), QSize(401, 236));
-            QCOMPARE(FormuleForm->size(), QSize(722, 490));
-            QCOMPARE(ProposForm->windowTitle(), QStringLiteral(" A propos"));
-            QCOMPARE(FormuleForm->windowTitle(), QStringLiteral("FormuleForm"));
+            mainWindow = &objects.mainWindow();
+            aboutWindow = &objects.aboutWindow();
+            formulaWindow = &objects.formulaWindow();
+            report = &objects.report();
+            // Created, the sheet's start values completed, nothing shown or calculated yet.
+            QVERIFY(!mainWindow->isVisible());
+            QVERIFY(!aboutWindow->isVisible());
+            QVERIFY(!formulaWindow->isVisible());
+            QCOMPARE(mainWindow->sheet().birthDateField()->value(), QStringLiteral("03/05/1963"));
+            QVERIFY(mainWindow->sheet().humeWaterField()->text().isEmpty());
+            QCOMPARE(mainWindow->humeSeries()->count(), 0);
+            QCOMPARE(aboutWindow->size(), QSize(401, 236));
+            QCOMPARE(formulaWindow->size(), QSize(722, 490));
+            QCOMPARE(aboutWindow->windowTitle(), QStringLiteral(" A propos"));
+            QCOMPARE(formulaWindow->windowTitle(), QStringLiteral("FormuleForm"));
         }
-        QVERIFY(!programform && !ProposForm && !FormuleForm && !QuickReportImage);
+        // The owner destroys all four.
+        QVERIFY(!mainWindow && !aboutWindow && !formulaWindow && !report);
     }
 
     void applicationFontStaysAsItWas() {
@@ -52,9 +60,10 @@ private Q_SLOTS:
         const QFont boxBefore = QApplication::font("QMessageBox");
         {
             ProgramObjects objects;
+            MainWindow* mainWindow = &objects.mainWindow();
             QCOMPARE(QApplication::font(), before);
             // The window's own font, and a box's, are what they were.
-            QCOMPARE(programform->font(), sansSerifFont(11));
+            QCOMPARE(mainWindow->font(), sansSerifFont(11));
             QMessageBox box;
             QCOMPARE(box.font(), boxBefore);
             QCOMPARE(QLineEdit().font(), before);
@@ -73,16 +82,17 @@ private Q_SLOTS:
 
     void failingFirstCalculationStillOpensTheWindow() {
         ProgramObjects objects;
-        programform->sheet().EditNAISSANCE->setValue(QStringLiteral("31/02/1990"));
+        MainWindow* mainWindow = &objects.mainWindow();
+        mainWindow->sheet().birthDateField()->setValue(QStringLiteral("31/02/1990"));
         ModalWatcher watcher(ModalWatcher::pressKey(Qt::Key_Return));
-        programform->show();
-        QVERIFY(QTest::qWaitForWindowExposed(programform));
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].title, QStringLiteral("TALVIREN Version 1.0"));
         QCOMPARE(watcher.seen[0].text, QStringLiteral("'31/02/1990' n'est pas une date correcte."));
-        QVERIFY(programform->isVisible());
-        QVERIFY(programform->sheet().EDITHUME1->text().isEmpty());
-        QCOMPARE(programform->Series1->count(), 0);
+        QVERIFY(mainWindow->isVisible());
+        QVERIFY(mainWindow->sheet().humeWaterField()->text().isEmpty());
+        QCOMPARE(mainWindow->humeSeries()->count(), 0);
     }
 
     void referenceWindowsCloseOnARightClick_data() {
@@ -93,10 +103,13 @@ private Q_SLOTS:
     void referenceWindowsCloseOnARightClick() {
         QFETCH(int, which);
         ProgramObjects objects;
-        programform->show();
-        QVERIFY(QTest::qWaitForWindowExposed(programform));
+        MainWindow* mainWindow = &objects.mainWindow();
+        QPointer<AboutWindow> aboutWindow = &objects.aboutWindow();
+        QPointer<FormulaWindow> formulaWindow = &objects.formulaWindow();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
         QDialog* window =
-            which == 0 ? static_cast<QDialog*>(ProposForm) : static_cast<QDialog*>(FormuleForm);
+            which == 0 ? static_cast<QDialog*>(aboutWindow) : static_cast<QDialog*>(formulaWindow);
         bool wasModal = false;
         QTimer::singleShot(100, [&] {
             wasModal = QApplication::activeModalWidget() == window;
@@ -105,12 +118,12 @@ private Q_SLOTS:
             QApplication::sendEvent(window, &event);
         });
         if (which == 0)
-            programform->Image7Click();
+            mainWindow->showAbout();
         else
-            programform->Image2Click();
+            mainWindow->showFormulas();
         QVERIFY(wasModal);
         QVERIFY(!window->isVisible());
-        QVERIFY(ProposForm && FormuleForm); // hidden, not destroyed
+        QVERIFY(aboutWindow && formulaWindow); // hidden, not destroyed
     }
 };
 

@@ -2,10 +2,11 @@
 // that replace, the look sampled where the chart itself places its bars.
 
 #include "assessment/compositionchart.h"
+#include "core/calculation.h"
 #include "core/composition.h"
 #include "widgets/barchart.h"
-#include "widgets/fonts.h"
 #include "widgets/barseries.h"
+#include "widgets/fonts.h"
 
 #include "../support/examplerows.h"
 
@@ -23,10 +24,17 @@ Q_DECLARE_METATYPE(talviren::CompositionResult)
 namespace {
 
 CompositionResult hume(std::string_view sex, int H, int W) {
-    return CompositionFromWater(HumeWater(sex, W, H), W);
+    return compositionFromWater(humeWater(sex, W, H), W);
 }
 CompositionResult watson(std::string_view sex, int H, int W, int A) {
-    return CompositionFromWater(WatsonWater(sex, W, H, A), W);
+    return compositionFromWater(watsonWater(sex, W, H, A), W);
+}
+
+// Fills the chart as the main window does, with the marks the calculation gives result.
+void fill(BarSeries& series, const CompositionResult& result, const char* separator = ",") {
+    RegionalSettings regional = RegionalSettings::french();
+    regional.decimalSeparator = separator;
+    fillCompositionChart(series, result, describeResults(result, {}, regional).humeMarks);
 }
 
 QStringList marks(const BarSeries& series) {
@@ -124,10 +132,10 @@ private Q_SLOTS:
         QFETCH(CompositionResult, result);
         QFETCH(QStringList, expected);
         Chart c;
-        FillCompositionChart(*c.series, result, QStringLiteral(","));
+        fill(*c.series, result);
         QCOMPARE(c.series->count(), 3);
         const QString labels[] = {"MAIGRE", "EAU", "GRASSE"};
-        const double values[] = {result.DryLeanMass, result.TotalWater, result.FatMass};
+        const double values[] = {result.dryLeanMass, result.totalWater, result.fatMass};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(c.series->point(i).label, labels[i]);
             QCOMPARE(c.series->point(i).value, values[i]);
@@ -143,18 +151,26 @@ private Q_SLOTS:
 
     void theSeparatorIsTheRegionalOne() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral("."));
+        fill(*c.series, hume(kMale, 170, 70), ".");
         QCOMPARE(marks(*c.series), QStringList({"21.07 %", "56.97 %", "21.97 %"}));
+    }
+
+    // The chart shows the marks it is handed, whatever the values.
+    void showsTheMarksItIsGiven() {
+        Chart c;
+        fillCompositionChart(*c.series, hume(kMale, 170, 70), {"1 %", "2 %", "97 %"});
+        QCOMPARE(marks(*c.series), QStringList({"1 %", "2 %", "97 %"}));
+        QCOMPARE(c.series->point(1).value, 39.875636);
     }
 
     void refillsReplaceThePoints() {
         Chart c;
         QCOMPARE(c.series->count(), 0);
         QCOMPARE(c.chart.accessibleDescription(), QString());
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fill(*c.series, hume(kMale, 170, 70));
+        fill(*c.series, hume(kMale, 170, 70));
         QCOMPARE(c.series->count(), 3);
-        FillCompositionChart(*c.series, CompositionResult{}, QStringLiteral(","));
+        fill(*c.series, CompositionResult{});
         QCOMPARE(c.series->count(), 3);
         QCOMPARE(c.series->point(1).value, 0.0);
     }
@@ -163,7 +179,7 @@ private Q_SLOTS:
     // the three points with their marks already in place.
     void aRefillIsOneChange() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fill(*c.series, hume(kMale, 170, 70));
         QStringList seen;
         int changes = 0;
         connect(c.series, &BarSeries::changed, this, [&] {
@@ -171,14 +187,14 @@ private Q_SLOTS:
             seen = marks(*c.series);
         });
         const examples::WorkedExample& small = examples::kWorkedExamples[3];
-        FillCompositionChart(*c.series, examples::watsonResult(small), QStringLiteral(","));
+        fill(*c.series, examples::watsonResult(small));
         QCOMPARE(changes, 1);
         QCOMPARE(seen, examples::texts(small.watsonMarks));
     }
 
     void barsStandInTheirColours() {
         Chart c;
-        FillCompositionChart(*c.series, hume(kMale, 170, 70), QStringLiteral(","));
+        fill(*c.series, hume(kMale, 170, 70));
         const QImage image = c.chart.grab().toImage();
         for (int i = 0; i < 3; ++i) {
             const BarGeometry g = c.chart.barGeometry(0, i);
@@ -201,7 +217,7 @@ private Q_SLOTS:
 
     void aNegativeBarHangsBelowZeroWithItsMarkUnder() {
         Chart c;
-        FillCompositionChart(*c.series, watson(kFemale, 142, 25, 0), QStringLiteral(","));
+        fill(*c.series, watson(kFemale, 142, 25, 0));
         const QImage image = c.chart.grab().toImage();
         const BarGeometry fat = c.chart.barGeometry(0, 2);
         QVERIFY(fat.hanging);
@@ -231,8 +247,8 @@ private Q_SLOTS:
         const examples::WorkedExample& e = examples::kWorkedExamples[std::size_t(example)];
         Chart left, right;
         right.chart.setTitleText(QStringLiteral("Formule de WATSON"));
-        FillCompositionChart(*left.series, examples::humeResult(e), QStringLiteral(","));
-        FillCompositionChart(*right.series, examples::watsonResult(e), QStringLiteral(","));
+        fill(*left.series, examples::humeResult(e));
+        fill(*right.series, examples::watsonResult(e));
         QImage image(393, 313, QImage::Format_RGB32);
         image.fill(kPanel);
         QPainter painter(&image);

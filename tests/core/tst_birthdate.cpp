@@ -123,7 +123,7 @@ void TestBirthDate::readDateAccepts() {
     QFETCH(int, month);
     QFETCH(int, day);
 
-    const auto date = ReadDate(view(text), view(pattern), view(separator), currentYear);
+    const auto date = readDate(view(text), view(pattern), view(separator), currentYear);
     QVERIFY(date);
     QCOMPARE(date->year, year);
     QCOMPARE(date->month, month);
@@ -184,7 +184,7 @@ void TestBirthDate::readDateRejects() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, pattern);
     QFETCH(QByteArray, separator);
-    QVERIFY(!ReadDate(view(text), view(pattern), view(separator), 2025));
+    QVERIFY(!readDate(view(text), view(pattern), view(separator), 2025));
 }
 
 void TestBirthDate::dateSeparatorOf_data() {
@@ -210,7 +210,7 @@ void TestBirthDate::dateSeparatorOf_data() {
 void TestBirthDate::dateSeparatorOf() {
     QFETCH(QByteArray, pattern);
     QFETCH(QByteArray, separator);
-    const std::string_view got = DateSeparatorOf(view(pattern));
+    const std::string_view got = talviren::dateSeparatorOf(view(pattern));
     QCOMPARE(QByteArray(got.data(), static_cast<qsizetype>(got.size())), separator);
 }
 
@@ -230,7 +230,7 @@ void TestBirthDate::leapYears_data() {
 void TestBirthDate::leapYears() {
     QFETCH(int, year);
     QFETCH(bool, leap);
-    QCOMPARE(IsLeapYear(year), leap);
+    QCOMPARE(isLeapYear(year), leap);
 }
 
 QTEST_APPLESS_MAIN(TestBirthDate)

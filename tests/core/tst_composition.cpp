@@ -33,15 +33,15 @@ QByteArray exactly(double value) {
 }
 
 QString text(double value) {
-    return QString::fromStdString(NumberText(value, ","));
+    return QString::fromStdString(numberText(value, ","));
 }
 
 // The three mark texts of one chart, in the order "MAIGRE", "EAU", "GRASSE".
 QStringList markTexts(const CompositionResult& r) {
-    const double a = r.DryLeanMass, b = r.TotalWater, c = r.FatMass;
+    const double a = r.dryLeanMass, b = r.totalWater, c = r.fatMass;
     QStringList marks;
     for (double v : {a, b, c})
-        marks << QString::fromStdString(PercentText(MarkPercent(v, a, b, c), ","));
+        marks << QString::fromStdString(percentText(markPercent(v, a, b, c), ","));
     return marks;
 }
 
@@ -110,19 +110,19 @@ void TestComposition::workedExamples() {
     QFETCH(QStringList, texts);
 
     const CompositionResult hume =
-        CompositionFromWater(HumeWater(view(sex), weight, height), weight);
+        compositionFromWater(humeWater(view(sex), weight, height), weight);
     const CompositionResult watson =
-        CompositionFromWater(WatsonWater(view(sex), weight, height, age), weight);
-    const QStringList shown{text(hume.TotalWater),   text(hume.LeanMass),   text(hume.FatMass),
-                            text(watson.TotalWater), text(watson.LeanMass), text(watson.FatMass)};
+        compositionFromWater(watsonWater(view(sex), weight, height, age), weight);
+    const QStringList shown{text(hume.totalWater),   text(hume.leanMass),   text(hume.fatMass),
+                            text(watson.totalWater), text(watson.leanMass), text(watson.fatMass)};
     QCOMPARE(shown, texts);
 }
 
 void TestComposition::dryLeanMassOfDefaultSheet() {
-    const CompositionResult hume = CompositionFromWater(HumeWater(kMale, 70, 170), 70);
-    const CompositionResult watson = CompositionFromWater(WatsonWater(kMale, 70, 170, 62), 70);
-    QCOMPARE(text(hume.DryLeanMass), QString::fromUtf8(examples::kDefaultHumeDryLeanMass));
-    QCOMPARE(text(watson.DryLeanMass), QString::fromUtf8(examples::kDefaultWatsonDryLeanMass));
+    const CompositionResult hume = compositionFromWater(humeWater(kMale, 70, 170), 70);
+    const CompositionResult watson = compositionFromWater(watsonWater(kMale, 70, 170, 62), 70);
+    QCOMPARE(text(hume.dryLeanMass), QString::fromUtf8(examples::kDefaultHumeDryLeanMass));
+    QCOMPARE(text(watson.dryLeanMass), QString::fromUtf8(examples::kDefaultWatsonDryLeanMass));
 }
 
 // Dry lean mass, water and fat mass are the weight, up to the rounding of three doubles,
@@ -130,22 +130,22 @@ void TestComposition::dryLeanMassOfDefaultSheet() {
 void TestComposition::compartmentsAddUpToWeight_data() {
     QTest::addColumn<double>("water");
     QTest::addColumn<int>("weight");
-    QTest::newRow("default sheet Hume") << HumeWater(kMale, 70, 170) << 70;
-    QTest::newRow("small woman Watson (negative fat)") << WatsonWater(kFemale, 25, 142, 0) << 25;
-    QTest::newRow("tall light man Hume") << HumeWater(kMale, 1, 250) << 1;
-    QTest::newRow("negative water") << HumeWater(kFemale, 1, 30) << 1;
-    QTest::newRow("heaviest") << WatsonWater(kMale, 200, 250, 0) << 200;
+    QTest::newRow("default sheet Hume") << humeWater(kMale, 70, 170) << 70;
+    QTest::newRow("small woman Watson (negative fat)") << watsonWater(kFemale, 25, 142, 0) << 25;
+    QTest::newRow("tall light man Hume") << humeWater(kMale, 1, 250) << 1;
+    QTest::newRow("negative water") << humeWater(kFemale, 1, 30) << 1;
+    QTest::newRow("heaviest") << watsonWater(kMale, 200, 250, 0) << 200;
 }
 
 void TestComposition::compartmentsAddUpToWeight() {
     QFETCH(double, water);
     QFETCH(int, weight);
-    const CompositionResult r = CompositionFromWater(water, weight);
-    QCOMPARE(exactly(r.TotalWater), exactly(water));
-    QVERIFY(qAbs(r.LeanMass * 0.73 - water) <= 1e-13 * qMax(1.0, qAbs(water)));
-    QCOMPARE(exactly(r.FatMass), exactly(weight - r.LeanMass));
-    QCOMPARE(exactly(r.DryLeanMass), exactly(r.LeanMass - r.TotalWater));
-    QVERIFY(qAbs(r.DryLeanMass + r.TotalWater + r.FatMass - weight) <= 1e-12 * weight);
+    const CompositionResult r = compositionFromWater(water, weight);
+    QCOMPARE(exactly(r.totalWater), exactly(water));
+    QVERIFY(qAbs(r.leanMass * 0.73 - water) <= 1e-13 * qMax(1.0, qAbs(water)));
+    QCOMPARE(exactly(r.fatMass), exactly(weight - r.leanMass));
+    QCOMPARE(exactly(r.dryLeanMass), exactly(r.leanMass - r.totalWater));
+    QVERIFY(qAbs(r.dryLeanMass + r.totalWater + r.fatMass - weight) <= 1e-12 * weight);
 }
 
 // The percent marks of both charts for the worked examples, "MAIGRE", "EAU", "GRASSE".
@@ -170,8 +170,8 @@ void TestComposition::chartMarks() {
     QFETCH(QStringList, hume);
     QFETCH(QStringList, watson);
 
-    QCOMPARE(markTexts(CompositionFromWater(HumeWater(view(sex), weight, height), weight)), hume);
-    QCOMPARE(markTexts(CompositionFromWater(WatsonWater(view(sex), weight, height, age), weight)),
+    QCOMPARE(markTexts(compositionFromWater(humeWater(view(sex), weight, height), weight)), hume);
+    QCOMPARE(markTexts(compositionFromWater(watsonWater(view(sex), weight, height, age), weight)),
              watson);
 }
 
@@ -179,33 +179,33 @@ void TestComposition::chartMarks() {
 // a 64-bit significand: in plain double the water comes out one unit in the last place
 // lower, and the fat mass text changes in its last digits.
 void TestComposition::watsonFatMassNeedsExtendedFormula() {
-    const double extended = WatsonWater(kFemale, 25, 142, 0);
+    const double extended = watsonWater(kFemale, 25, 142, 0);
     const double plain = watsonFemaleInDouble(25, 142);
 
     QCOMPARE(exactly(plain),
              exactly(std::nextafter(extended, -std::numeric_limits<double>::infinity())));
     QCOMPARE(text(extended), QStringLiteral("19,2478"));
-    QCOMPARE(text(CompositionFromWater(extended, 25).FatMass), QStringLiteral("-1,3668493150685"));
-    QCOMPARE(text(CompositionFromWater(plain, 25).FatMass), QStringLiteral("-1,36684931506849"));
+    QCOMPARE(text(compositionFromWater(extended, 25).fatMass), QStringLiteral("-1,3668493150685"));
+    QCOMPARE(text(compositionFromWater(plain, 25).fatMass), QStringLiteral("-1,36684931506849"));
 }
 
-// LeanMass is the extended quotient by the extended 0.73, rounded once; a plain double
+// leanMass is the extended quotient by the extended 0.73, rounded once; a plain double
 // division (by the double 0.73) lands one unit in the last place away.
 void TestComposition::leanMassDividesInExtended() {
-    const double water = HumeWater(kMale, 1, 32);
+    const double water = humeWater(kMale, 1, 32);
     QCOMPARE(text(water), QStringLiteral("-7,482997"));
-    const CompositionResult r = CompositionFromWater(water, 1);
-    QCOMPARE(exactly(r.LeanMass), exactly(-0x1.480593c97be26p+3));
+    const CompositionResult r = compositionFromWater(water, 1);
+    QCOMPARE(exactly(r.leanMass), exactly(-0x1.480593c97be26p+3));
     volatile double hydration = 0.73;
     QCOMPARE(exactly(water / hydration), exactly(-0x1.480593c97be27p+3));
 }
 
 // The same for a mark: the product and quotient run in extended precision.
 void TestComposition::markPercentMultipliesInExtended() {
-    const CompositionResult r = CompositionFromWater(WatsonWater(kFemale, 25, 142, 0), 25);
-    const double a = r.DryLeanMass, b = r.TotalWater, c = r.FatMass;
-    QCOMPARE(exactly(MarkPercent(a, a, b, c)), exactly(0x1.9ab57f4e9c162p+4));
-    QCOMPARE(exactly(MarkPercent(c, a, b, c)), exactly(0x1.3b6c30310a92dp+2));
+    const CompositionResult r = compositionFromWater(watsonWater(kFemale, 25, 142, 0), 25);
+    const double a = r.dryLeanMass, b = r.totalWater, c = r.fatMass;
+    QCOMPARE(exactly(markPercent(a, a, b, c)), exactly(0x1.9ab57f4e9c162p+4));
+    QCOMPARE(exactly(markPercent(c, a, b, c)), exactly(0x1.3b6c30310a92dp+2));
     volatile double hundred = 100;
     const double total = std::fabs(a) + std::fabs(b) + std::fabs(c);
     QCOMPARE(exactly((std::fabs(a) * hundred) / total), exactly(0x1.9ab57f4e9c161p+4));
@@ -235,11 +235,11 @@ void TestComposition::ageFromBirthDate() {
     QFETCH(QString, watsonWater);
 
     const QByteArray utf8 = birthDate.toUtf8();
-    const auto date = ReadDate(view(utf8), "dd/MM/yyyy", "/", currentYear);
+    const auto date = readDate(view(utf8), "dd/MM/yyyy", "/", currentYear);
     QVERIFY(date);
     const int A = currentYear - date->year;
     QCOMPARE(A, age);
-    QCOMPARE(text(WatsonWater(kMale, 70, 170, A)), watsonWater);
+    QCOMPARE(text(talviren::watsonWater(kMale, 70, 170, A)), watsonWater);
 }
 
 // Each further year lowers a man's Watson water by 0.09516 kg.
@@ -253,8 +253,8 @@ void TestComposition::watsonMaleAgeStep_data() {
 
 void TestComposition::watsonMaleAgeStep() {
     QFETCH(int, age);
-    const double younger = WatsonWater(kMale, 70, 170, age);
-    const double older = WatsonWater(kMale, 70, 170, age + 1);
+    const double younger = watsonWater(kMale, 70, 170, age);
+    const double older = watsonWater(kMale, 70, 170, age + 1);
     QVERIFY2(qAbs((younger - older) - 0.09516) < 1e-12,
              qPrintable(QString::number(younger - older, 'g', 17)));
 }
@@ -270,9 +270,9 @@ void TestComposition::womenAndHumeIgnoreAge_data() {
 
 void TestComposition::womenAndHumeIgnoreAge() {
     QFETCH(int, age);
-    QCOMPARE(exactly(WatsonWater(kFemale, 70, 170, age)),
-             exactly(WatsonWater(kFemale, 70, 170, 30)));
-    QCOMPARE(text(WatsonWater(kFemale, 70, 170, age)), QStringLiteral("33,338"));
+    QCOMPARE(exactly(watsonWater(kFemale, 70, 170, age)),
+             exactly(watsonWater(kFemale, 70, 170, 30)));
+    QCOMPARE(text(watsonWater(kFemale, 70, 170, age)), QStringLiteral("33,338"));
 }
 
 // Only the two exact sex texts select a branch; case and accent count.
@@ -287,16 +287,16 @@ void TestComposition::unknownSexGivesZero_data() {
 
 void TestComposition::unknownSexGivesZero() {
     QFETCH(QByteArray, sex);
-    QCOMPARE(exactly(HumeWater(view(sex), 70, 170)), exactly(0.0));
-    QCOMPARE(exactly(WatsonWater(view(sex), 70, 170, 62)), exactly(0.0));
+    QCOMPARE(exactly(humeWater(view(sex), 70, 170)), exactly(0.0));
+    QCOMPARE(exactly(watsonWater(view(sex), 70, 170, 62)), exactly(0.0));
 }
 
 void TestComposition::derivationOfZeroWater() {
-    QCOMPARE(CompositionFromWater(0, 0), CompositionResult{});
-    const CompositionResult r = CompositionFromWater(0, 70);
-    QCOMPARE(exactly(r.LeanMass), exactly(0.0));
-    QCOMPARE(exactly(r.FatMass), exactly(70.0));
-    QCOMPARE(exactly(r.DryLeanMass), exactly(0.0));
+    QCOMPARE(compositionFromWater(0, 0), CompositionResult{});
+    const CompositionResult r = compositionFromWater(0, 70);
+    QCOMPARE(exactly(r.leanMass), exactly(0.0));
+    QCOMPARE(exactly(r.fatMass), exactly(70.0));
+    QCOMPARE(exactly(r.dryLeanMass), exactly(0.0));
 }
 
 QTEST_APPLESS_MAIN(TestComposition)

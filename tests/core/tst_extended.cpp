@@ -212,10 +212,10 @@ long double watsonL(bool male, int W, int H, int A) {
 
 CompositionResult compositionL(double water, int W) {
     CompositionResult r;
-    r.TotalWater = water;
-    r.LeanMass = static_cast<double>(static_cast<long double>(water) / 0.73L);
-    r.FatMass = static_cast<double>(static_cast<long double>(W) - r.LeanMass);
-    r.DryLeanMass = static_cast<double>(static_cast<long double>(r.LeanMass) - r.TotalWater);
+    r.totalWater = water;
+    r.leanMass = static_cast<double>(static_cast<long double>(water) / 0.73L);
+    r.fatMass = static_cast<double>(static_cast<long double>(W) - r.leanMass);
+    r.dryLeanMass = static_cast<double>(static_cast<long double>(r.leanMass) - r.totalWater);
     return r;
 }
 
@@ -474,16 +474,16 @@ void TestExtended::formulasOverTheSheet() {
         for (int H = 25; H <= 255; ++H) {
             for (bool male : {true, false}) {
                 const std::string_view sex = male ? kMale : kFemale;
-                const double hume = HumeWater(sex, W, H);
+                const double hume = humeWater(sex, W, H);
                 QVERIFY(sameBits(hume, static_cast<double>(humeL(male, W, H))));
                 const int A = (W * 7 + H * 3) % 131 - 10; // ages from -10 to 120
-                const double watson = WatsonWater(sex, W, H, A);
+                const double watson = watsonWater(sex, W, H, A);
                 QVERIFY(sameBits(watson, static_cast<double>(watsonL(male, W, H, A))));
-                const CompositionResult r = CompositionFromWater(watson, W);
+                const CompositionResult r = compositionFromWater(watson, W);
                 const CompositionResult l = compositionL(watson, W);
-                QVERIFY(sameBits(r.LeanMass, l.LeanMass));
-                QVERIFY(sameBits(r.FatMass, l.FatMass));
-                QVERIFY(sameBits(r.DryLeanMass, l.DryLeanMass));
+                QVERIFY(sameBits(r.leanMass, l.leanMass));
+                QVERIFY(sameBits(r.fatMass, l.fatMass));
+                QVERIFY(sameBits(r.dryLeanMass, l.dryLeanMass));
             }
         }
     }
@@ -496,10 +496,10 @@ void TestExtended::derivationAndMarks() {
     for (int i = 0; i < kCases; ++i) {
         const double water = gen.anyDouble(40);
         const int W = gen.anyInt();
-        const CompositionResult r = CompositionFromWater(water, W);
+        const CompositionResult r = compositionFromWater(water, W);
         const CompositionResult l = compositionL(water, W);
-        QVERIFY2(sameBits(r.LeanMass, l.LeanMass) && sameBits(r.FatMass, l.FatMass) &&
-                     sameBits(r.DryLeanMass, l.DryLeanMass),
+        QVERIFY2(sameBits(r.leanMass, l.leanMass) && sameBits(r.fatMass, l.fatMass) &&
+                     sameBits(r.dryLeanMass, l.dryLeanMass),
                  hex(water).constData());
 
         const double a = gen.anyDouble(8), b = gen.anyDouble(8), c = gen.anyDouble(8);
@@ -507,7 +507,7 @@ void TestExtended::derivationAndMarks() {
         for (double v : {a, b, c}) {
             const double expected =
                 static_cast<double>((static_cast<long double>(std::fabs(v)) * 100.0L) / T);
-            QVERIFY2(sameBits(MarkPercent(v, a, b, c), expected), hex(v).constData());
+            QVERIFY2(sameBits(markPercent(v, a, b, c), expected), hex(v).constData());
         }
     }
 }

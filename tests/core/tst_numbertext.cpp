@@ -109,7 +109,7 @@ void TestNumberText::numberText_data() {
 void TestNumberText::numberText() {
     QFETCH(double, value);
     QFETCH(QByteArray, expected);
-    QCOMPARE(bytes(NumberText(value, ",")), expected);
+    QCOMPARE(bytes(talviren::numberText(value, ",")), expected);
 }
 
 // The separator is whatever the regional settings give, written as it is; no thousands
@@ -135,7 +135,7 @@ void TestNumberText::numberTextSeparatorPassedThrough() {
     QFETCH(double, value);
     QFETCH(QByteArray, separator);
     QFETCH(QByteArray, expected);
-    QCOMPARE(bytes(NumberText(value, view(separator))), expected);
+    QCOMPARE(bytes(talviren::numberText(value, view(separator))), expected);
 }
 
 void TestNumberText::markPercent_data() {
@@ -160,7 +160,7 @@ void TestNumberText::markPercent() {
     QFETCH(double, b);
     QFETCH(double, c);
     QFETCH(double, expected);
-    QCOMPARE(exactly(MarkPercent(v, a, b, c)), exactly(expected));
+    QCOMPARE(exactly(talviren::markPercent(v, a, b, c)), exactly(expected));
 }
 
 void TestNumberText::percentText_data() {
@@ -172,7 +172,7 @@ void TestNumberText::percentText_data() {
     QTest::newRow("one significant decimal") << 69.4 << QByteArray(",") << QByteArray("69,4 %");
     QTest::newRow("two decimals") << 21.0678 << QByteArray(",") << QByteArray("21,07 %");
     QTest::newRow("three zeros: 100")
-        << MarkPercent(0, 0, 0, 0) << QByteArray(",") << QByteArray("100 %");
+        << talviren::markPercent(0, 0, 0, 0) << QByteArray(",") << QByteArray("100 %");
     QTest::newRow("zero") << 0.0 << QByteArray(",") << QByteArray("0 %");
     QTest::newRow("below half a hundredth") << 0.004 << QByteArray(",") << QByteArray("0 %");
     QTest::newRow("tiny") << 1e-300 << QByteArray(",") << QByteArray("0 %");
@@ -200,7 +200,7 @@ void TestNumberText::percentText() {
     QFETCH(double, p);
     QFETCH(QByteArray, separator);
     QFETCH(QByteArray, expected);
-    QCOMPARE(bytes(PercentText(p, view(separator))), expected);
+    QCOMPARE(bytes(talviren::percentText(p, view(separator))), expected);
 }
 
 void TestNumberText::parseInteger_data() {
@@ -245,7 +245,7 @@ void TestNumberText::parseInteger() {
     QFETCH(QByteArray, text);
     QFETCH(bool, valid);
     QFETCH(int, value);
-    const std::optional<int> parsed = ParseInteger(view(text));
+    const std::optional<int> parsed = talviren::parseInteger(view(text));
     QCOMPARE(parsed.has_value(), valid);
     if (valid)
         QCOMPARE(*parsed, value);

@@ -38,7 +38,7 @@ QByteArray printable(std::string_view s) {
 
 int daysIn(int year, int month) {
     static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
+    return month == 2 && isLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
 }
 
 // The kinds of text thrown at the date reader.
@@ -288,7 +288,7 @@ void TestRobustness::readDateOnNoise() {
         const std::string text = gen.text(Noise(noise), sep);
         const std::string_view pattern = kPatterns[gen.below(std::size(kPatterns))];
         const int year = kYears[gen.below(std::size(kYears))];
-        const auto date = ReadDate(text, pattern, sep, year);
+        const auto date = readDate(text, pattern, sep, year);
         if (!date)
             continue;
         ++accepted;
@@ -309,18 +309,18 @@ void TestRobustness::readDateAcceptedTextsRoundTrip() {
     int checked = 0;
     for (int i = 0; i < 100'000; ++i) {
         const std::string text = gen.text(Noise::Plausible, "/");
-        const auto date = ReadDate(text, "dd/MM/yyyy", "/", 2025);
+        const auto date = readDate(text, "dd/MM/yyyy", "/", 2025);
         if (!date)
             continue;
         ++checked;
         char canonical[32];
         std::snprintf(canonical, sizeof canonical, "%02d/%02d/%04d", date->day, date->month,
                       date->year);
-        const auto again = ReadDate(canonical, "dd/MM/yyyy", "/", 2025);
+        const auto again = readDate(canonical, "dd/MM/yyyy", "/", 2025);
         QVERIFY2(again && *again == *date, printable(text).constData());
         std::snprintf(canonical, sizeof canonical, "%04d-%d-%d", date->year, date->month,
                       date->day);
-        QVERIFY(ReadDate(canonical, "yyyy-MM-dd", "-", 2025) == date);
+        QVERIFY(readDate(canonical, "yyyy-MM-dd", "-", 2025) == date);
     }
     QVERIFY(checked > 10'000);
 }
@@ -334,8 +334,8 @@ void TestRobustness::formulasAtIntExtremes() {
     auto check = [](int W, int H, int A) {
         for (bool male : {true, false}) {
             const std::string_view sex = male ? kMale : kFemale;
-            const double hume = HumeWater(sex, W, H);
-            const double watson = WatsonWater(sex, W, H, A);
+            const double hume = humeWater(sex, W, H);
+            const double watson = watsonWater(sex, W, H, A);
             if (!std::isfinite(hume) || !std::isfinite(watson))
                 return false;
             if constexpr (kX87) {
@@ -356,9 +356,9 @@ void TestRobustness::formulasAtIntExtremes() {
                 if (std::fabs(hume - humeD) > 1e-15 * scale)
                     return false;
             }
-            const CompositionResult r = CompositionFromWater(watson, W);
-            if (!std::isfinite(r.LeanMass) || !std::isfinite(r.FatMass) ||
-                !std::isfinite(r.DryLeanMass))
+            const CompositionResult r = compositionFromWater(watson, W);
+            if (!std::isfinite(r.leanMass) || !std::isfinite(r.fatMass) ||
+                !std::isfinite(r.dryLeanMass))
                 return false;
         }
         return true;
@@ -392,17 +392,17 @@ void TestRobustness::derivationOnAnyWater() {
         const double water = bitPatterns ? anyBits(gen) : nearPowerOfTen(gen);
         const int W = i % 2 ? kWeights[gen.below(std::size(kWeights))]
                             : static_cast<int>(static_cast<std::uint32_t>(gen.next()));
-        const CompositionResult r = CompositionFromWater(water, W);
-        QVERIFY(sameBits(r.TotalWater, water));
+        const CompositionResult r = compositionFromWater(water, W);
+        QVERIFY(sameBits(r.totalWater, water));
         if (!std::isfinite(water))
             continue;
-        QVERIFY2(!std::isnan(r.LeanMass) && !std::isnan(r.FatMass) && !std::isnan(r.DryLeanMass),
+        QVERIFY2(!std::isnan(r.leanMass) && !std::isnan(r.fatMass) && !std::isnan(r.dryLeanMass),
                  qPrintable(QString::number(water, 'g', 17)));
         if constexpr (kX87) {
             const double lean = static_cast<double>(static_cast<long double>(water) / 0.73L);
-            QVERIFY(sameBits(r.LeanMass, lean));
-            QVERIFY(sameBits(r.FatMass, static_cast<double>(static_cast<long double>(W) - lean)));
-            QVERIFY(sameBits(r.DryLeanMass,
+            QVERIFY(sameBits(r.leanMass, lean));
+            QVERIFY(sameBits(r.fatMass, static_cast<double>(static_cast<long double>(W) - lean)));
+            QVERIFY(sameBits(r.dryLeanMass,
                              static_cast<double>(static_cast<long double>(lean) - water)));
         }
     }
@@ -440,7 +440,7 @@ void TestRobustness::numberTextStructure() {
             x = (static_cast<double>(gen.next() % 2'000'000'000) - 1e9) / 1e7;
             break;
         }
-        const std::string text = NumberText(x, sep);
+        const std::string text = numberText(x, sep);
         if (std::isnan(x)) {
             QCOMPARE(text, std::string("NAN"));
             continue;
@@ -491,7 +491,7 @@ void TestRobustness::percentTextStructure() {
             break;
         }
         }
-        const std::string text = PercentText(p, ",");
+        const std::string text = percentText(p, ",");
         if (!std::isfinite(p)) {
             QCOMPARE(text, std::isnan(p) ? std::string("NAN %")
                                          : std::string(p < 0 ? "-INF %" : "INF %"));
@@ -536,8 +536,8 @@ void TestRobustness::markPercentOnAnyValues() {
         const double T = std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]);
         double sum = 0;
         for (double x : v) {
-            const double p = MarkPercent(x, v[0], v[1], v[2]);
-            (void)PercentText(p, ",");
+            const double p = markPercent(x, v[0], v[1], v[2]);
+            (void)percentText(p, ",");
             if (!std::isfinite(T))
                 continue;
             if (T == 0) {
@@ -586,7 +586,7 @@ void TestRobustness::parseIntegerOnNoise() {
                 s += '+';
             s += std::to_string(n);
         }
-        QVERIFY2(ParseInteger(s) == reference(s), s.c_str());
+        QVERIFY2(parseInteger(s) == reference(s), s.c_str());
     }
 }
 

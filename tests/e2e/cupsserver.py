@@ -2,6 +2,9 @@
 and log folders in a temporary folder, listening on a free port of the loopback interface
 and on a socket of its own, never the machine's cupsd. Printers are cups-pdf queues.
 
+DelayingRelay stands in front of it on another loopback port, for a print server that is
+slow to answer (each reply held back for a while) or not there at all (nothing listening).
+
 The clients (lpadmin, cupsdisable, the program under test) reach it through CUPS_SERVER in
 env(); HOME points at an empty folder so that no lpoptions file of the user's chooses
 another default printer. The server keeps every job's document file (PreserveJobFiles),
@@ -16,7 +19,10 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
+
+from e2ecommon import Started
 
 CUPS_PDF_PPD_PLACES = (
     "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd",
@@ -71,25 +77,13 @@ def cups_pdf_output_folder():
     return out.replace("${HOME}", home)
 
 
-class CupsServer:
+class CupsServer(Started):
     def __init__(self, log_dir=None):
         self.log_dir = log_dir
         self.root = None
         self.port = None
         self.process = None
         self.ppd = next(p for p in CUPS_PDF_PPD_PLACES if os.path.exists(p))
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -140,7 +134,7 @@ class CupsServer:
                 "PreserveJobFiles Yes\n"
                 "PreserveJobHistory Yes\n"
                 "MaxJobs 0\n"
-                "PageLogFormat %j|%{job-name}\n"
+                "PageLogFormat %j|%{job-name}|%{copies}\n"
                 "ServerAlias *\n"
                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
@@ -195,16 +189,26 @@ class CupsServer:
 
     def printed_jobs(self):
         """(job id, job name) of every job the printer has printed, from the page log."""
+        return [(job, name) for job, name, _ in self.printed_job_records()]
+
+    def printed_job_records(self):
+        """(job id, job name, copies) of every job the printer has printed, from the page
+        log; copies is the job's own count, the queue's default where the job gave none."""
         jobs = {}
         try:
             with open(self.path("log", "page_log"), encoding="utf-8", errors="replace") as f:
                 for line in f:
                     parts = line.rstrip("\n").split("|")
-                    if len(parts) >= 2 and parts[0].isdigit():
-                        jobs.setdefault(int(parts[0]), parts[1])
+                    if len(parts) >= 3 and parts[0].isdigit():
+                        jobs.setdefault(int(parts[0]), (parts[1], parts[2]))
         except OSError:
             pass
-        return sorted(jobs.items())
+        return [(job, name, copies) for job, (name, copies) in sorted(jobs.items())]
+
+    def pending_jobs(self):
+        """The ids of the jobs waiting in a queue or printing now."""
+        out = self.run("lpstat", "-o", check=False).stdout
+        return [line.split()[0] for line in out.splitlines() if line.strip()]
 
     def wait_until_idle(self, limit=60):
         """Waits until no job is pending or printing."""
@@ -235,3 +239,173 @@ class CupsServer:
                         pass
             shutil.rmtree(self.root, ignore_errors=True)
             self.root = None
+
+
+class DelayingRelay(Started):
+    """A TCP relay on a free loopback port in front of a local port (the private CUPS
+    server's): what the client sends goes through at once, each piece of the server's
+    reply reaches the client `delay` seconds after it left the server. set_delay() changes
+    the delay for what comes next; stop_listening() leaves the port with nothing behind it
+    (a print server that is down) and listen() takes it again.
+
+    Bounded: at most MAX_CONNECTIONS at a time, each at most MAX_BUFFERED bytes held back;
+    the relay stops by itself after `lifetime` seconds, and at the end of a `with` block.
+    Loopback only, on both sides.
+    """
+
+    MAX_CONNECTIONS = 32
+    MAX_BUFFERED = 16 * 1024 * 1024
+
+    def __init__(self, target_port, delay=0.0, lifetime=600):
+        self.target_port = target_port
+        self.delay = delay
+        self.port = _free_port()
+        self.deadline = time.monotonic() + lifetime
+        self.stopped = threading.Event()
+        self.lock = threading.Lock()
+        self.listener = None
+        self.connections = set()
+        self.threads = []
+
+    def start(self):
+        self.listen()
+
+    def env(self, base):
+        """base with CUPS_SERVER pointing at the relay."""
+        env = dict(base)
+        env["CUPS_SERVER"] = f"127.0.0.1:{self.port}"
+        return env
+
+    def set_delay(self, seconds):
+        with self.lock:
+            self.delay = seconds
+
+    def listen(self):
+        with self.lock:
+            if self.listener is not None:
+                return
+            listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            listener.bind(("127.0.0.1", self.port))
+            listener.listen(16)
+            listener.settimeout(0.1)
+            self.listener = listener
+        self._spawn(self._accept, listener)
+
+    def stop_listening(self):
+        """Nothing listens on the port any more, and the connections made are cut."""
+        with self.lock:
+            listener, self.listener = self.listener, None
+            connections, self.connections = self.connections, set()
+        if listener is not None:
+            listener.close()
+        for sock in connections:
+            _close_quietly(sock)
+
+    def close(self):
+        self.stopped.set()
+        self.stop_listening()
+        for thread in self.threads:
+            thread.join(timeout=5)
+
+    def _running(self):
+        return not self.stopped.is_set() and time.monotonic() < self.deadline
+
+    def _spawn(self, target, *args):
+        thread = threading.Thread(target=target, args=args, daemon=True)
+        self.threads.append(thread)
+        thread.start()
+
+    def _accept(self, listener):
+        while self._running():
+            try:
+                client, _ = listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:  # the listener was closed
+                return
+            with self.lock:
+                full = len(self.connections) >= 2 * self.MAX_CONNECTIONS  # two per connection
+            try:
+                if full:
+                    raise OSError("too many connections")
+                server = socket.create_connection(("127.0.0.1", self.target_port), timeout=5)
+            except OSError:
+                _close_quietly(client)
+                continue
+            with self.lock:
+                self.connections.update((client, server))
+            self._spawn(self._forward, client, server)
+            self._spawn(self._delayed_replies, server, client)
+        self.stop_listening()
+
+    def _forward(self, source, target):
+        """What the client sends, to the server at once."""
+        source.settimeout(0.1)
+        while self._running():
+            try:
+                data = source.recv(65536)
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            if not data:
+                break
+            try:
+                target.sendall(data)
+            except OSError:
+                break
+        _shut_write(target)
+
+    def _delayed_replies(self, source, target):
+        """The server's replies, each piece to the client `delay` seconds after it came."""
+        held = []  # (when due, data)
+        held_bytes = 0
+        ended = False
+        source.settimeout(0.02)
+        while self._running() and (not ended or held):
+            now = time.monotonic()
+            while held and held[0][0] <= now:
+                _, data = held.pop(0)
+                held_bytes -= len(data)
+                try:
+                    target.sendall(data)
+                except OSError:
+                    ended, held = True, []
+                    break
+            if ended or held_bytes >= self.MAX_BUFFERED:
+                time.sleep(0.02)
+                continue
+            try:
+                data = source.recv(65536)
+            except socket.timeout:
+                continue
+            except OSError:
+                ended = True
+                continue
+            if not data:
+                ended = True
+                continue
+            with self.lock:
+                delay = self.delay
+            held.append((time.monotonic() + delay, data))
+            held_bytes += len(data)
+        # The server has closed (after the client did, or on its own): the pair is done.
+        with self.lock:
+            self.connections.difference_update((source, target))
+        _close_quietly(target)
+        _close_quietly(source)
+
+
+def _shut_write(sock):
+    try:
+        sock.shutdown(socket.SHUT_WR)
+    except OSError:
+        pass
+
+
+def _close_quietly(sock):
+    try:
+        sock.close()
+    except OSError:
+        pass

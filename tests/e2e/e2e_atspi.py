@@ -13,9 +13,12 @@ reader sees of the main window:
   4. "Calculer" on the emptied sheet: nothing changes and no box opens;
   5. real key presses (xdotool): Tab twice from the surname into the birth date, the
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
-  6. "Quitter" (a real click): the confirmation box; Enter answers its default button
+  6. "A propos" (a real click): the About window's fading line is a label named with the
+     qualification now fully shown, and the screen reader is told of each new line once
+     (a name change), not of every fade step; a right click closes the window;
+  7. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
-  7. the program started again under Swiss-French settings (day.month.year): the worked
+  8. the program started again under Swiss-French settings (day.month.year): the worked
      example with its dates in that form; then its main window's X window destroyed by
      another client (xdotool windowclose, not a close request): the program ends, status 0.
 
@@ -25,12 +28,9 @@ test starts is ended at the end, whether the checks pass or not.
 Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing.
 """
 
-import argparse
 import datetime
-import importlib.util
 import os
-import shutil
-import signal
+import re
 import subprocess
 import sys
 import time
@@ -39,11 +39,10 @@ from decimal import Decimal
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, run_reported, say, wait_for, walk)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 150
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 10
@@ -51,6 +50,7 @@ CHANGE_LIMIT_S = 10
 WINDOW_WIDTH = 769
 WINDOW_HEIGHT = 566
 BIRTH_YEAR = 1963
+WINDOW_COLOUR = (77, 77, 57)  # the main window's backdrop
 
 SHEET_FIELDS = (
     "Nom",
@@ -76,6 +76,22 @@ BUTTON_PICTURES = {name: (403 + 56 * i, 120, 48, 48) for i, name in enumerate(BU
 
 
 # -- expected values ----------------------------------------------------------------------
+
+# The About window's fading line, in the order it shows them.
+QUALIFICATIONS = (
+    "Docteur en médecine",
+    "Capacité de médecine et biologie du sport",
+    "Diplôme universitaire de nutrition humaine",
+    "Diplôme universitaire de diététique et nutrition du sportif",
+    "Diplôme universitaire d'anthropométrie",
+    "Attestation d'études en physiologie de l'exercice",
+    "Diplôme interuniversitaire de médecine du sport",
+    "Ancien attaché des hôpitaux",
+    "Médecin fédéral",
+)
+FADER_SIZE = (349, 25)
+# A line stays 1250 ms and fades in over 720 ms: 1970 ms from one line to the next.
+LINE_PERIOD_S = 1.97
 
 
 def result_text(value):
@@ -438,14 +454,27 @@ class Run:
     def check_calculate_without_birth_date(self):
         c = self.checks
         top_levels = len(self.window.top_levels())
-        self.press_button("Calculer")
-        # Nothing is to happen; give the program time to show it would do otherwise.
-        time.sleep(1.0)
+        how = self.press_button("Calculer")
+        say(f"note: 'Calculer' pressed by {how}")
+        # Nothing is to happen. The press action is answered once the handler has returned
+        # (a click is handled before the key that follows it); a key typed into the focused
+        # surname afterwards shows that the program has also handled what came after the
+        # press: a box the press had opened would take that key instead.
+        self.point_into_window()
+        self.xtool("xdotool", "type", "--delay", "30", "X")
+        try:
+            wait_for(lambda: self.window.texts()["Nom"] == "X", CHANGE_LIMIT_S,
+                     "a key typed into the surname after 'Calculer'")
+        except Fatal as e:
+            c.check(False, "the program takes the key that follows 'Calculer'", str(e))
         texts = self.window.texts()
         for name in RESULT_FIELDS:
             c.equal(texts[name], "", f"{name} after 'Calculer' with no birth date")
         c.equal(len(self.window.top_levels()), top_levels,
                 "number of windows after 'Calculer' with no birth date (no message box)")
+        self.xtool("xdotool", "key", "BackSpace")
+        wait_for(lambda: self.window.texts()["Nom"] == "", CHANGE_LIMIT_S,
+                 "the surname emptied again")
 
     def check_typed_birth_date(self):
         """Real key presses: from the focused surname, Tab twice selects the birth date's
@@ -474,6 +503,95 @@ class Run:
         for name in RESULT_FIELDS[1:3]:
             c.check("," in (texts[name] or ""), f"{name} {texts[name]!r} is filled")
         self.check_watson(texts, 50, 150, self.age())
+
+    # -- the About window's fading line, as a screen reader hears it ------------------------
+
+    def fading_line(self):
+        """(the About window, its fading line) once the window shows: the line is the label
+        of the fader's size."""
+        P = self.pyatspi
+        for window in self.window.top_levels():
+            if not window.getState().contains(P.STATE_SHOWING):
+                continue
+            for node in walk(window):
+                if node.getRole() == P.ROLE_LABEL and \
+                        (self.window.extents(node) or ())[2:] == FADER_SIZE:
+                    return window, node
+        return None
+
+    def listen_to_names(self, seconds):
+        """The accessible-name changes of labels the screen reader hears in `seconds`, as
+        (time, name), the GLib main loop run here meanwhile."""
+        from gi.repository import GLib
+        P = self.pyatspi
+        heard = []
+
+        def on_change(event):
+            try:
+                # The name the event brings is the source's, read as it arrives.
+                if event.source.getRole() == P.ROLE_LABEL:
+                    heard.append((time.monotonic(), event.source.name))
+            except Exception:  # the source may be gone already
+                pass
+
+        P.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
+        try:
+            context = GLib.MainContext.default()
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                while context.iteration(False):
+                    pass
+                time.sleep(0.01)
+        finally:
+            P.Registry.deregisterEventListener(on_change,
+                                               "object:property-change:accessible-name")
+        return heard
+
+    def check_fading_line(self):
+        c = self.checks
+        P = self.pyatspi
+        self.press_button("A propos", click=True)  # modal: its handler returns on closing
+        try:
+            about, line = wait_for(self.fading_line, CHANGE_LIMIT_S, "the About window")
+        except Fatal as e:
+            c.check(False, "'A propos' shows the fading line as a label", str(e))
+            return
+        c.check(True, "the fading line is a label of 349 x 25")
+        # Either a qualification, or the empty text before the first is fully shown.
+        wait_for(lambda: line.name in QUALIFICATIONS, CHANGE_LIMIT_S, "a qualification shown")
+        c.check(line.name in QUALIFICATIONS, "the fading line reads a qualification",
+                f"got {line.name!r}")
+        try:
+            text = line.queryText()
+            c.equal(text.getText(0, text.characterCount), line.name, "the fading line's text")
+        except NotImplementedError:
+            c.check(False, "the fading line has a text")
+        self.screenshot_root("e2e_about")
+
+        seconds = 3 * LINE_PERIOD_S
+        heard = self.listen_to_names(seconds)
+        names = [name for _, name in heard if name in QUALIFICATIONS]
+        say(f"note: heard {[name for _, name in heard]}")
+        # Three changes of line within 5.9 s: two at least, four at most; a name change per
+        # fade step would be some 25 per line.
+        c.check(2 <= len(names) <= 4, "the screen reader is told once per new line",
+                f"heard {len(heard)} name changes in {seconds:.1f} s: {names}")
+        c.check(all(QUALIFICATIONS.index(b) == (QUALIFICATIONS.index(a) + 1) % 9
+                    for a, b in zip(names, names[1:])),
+                "the lines come in their order", f"heard {names}")
+        c.check(line.name in QUALIFICATIONS and (not names or line.name == names[-1]),
+                "the label reads the line last told", f"{line.name!r} after {names}")
+
+        x, y, w, h = self.window.extents(line)
+        self.move_pointer(x + w // 2, y + h // 2)
+        self.xtool("xdotool", "click", "3")
+        try:
+            wait_for(lambda: not about.getState().contains(P.STATE_SHOWING), CHANGE_LIMIT_S,
+                     "the About window closed")
+            closed = True
+        except Fatal:
+            closed = False
+        c.check(closed, "a right click on the fading line closes the About window")
 
     def check_quit(self):
         """"Quitter" asks the quit question; Enter answers its default button "Oui" and
@@ -539,7 +657,14 @@ class Run:
             c.check(False, "the program's main window appears again", str(e))
             return
         window = found.stdout.split()[0]
-        time.sleep(0.5)  # the first frame and the start-up calculation
+        # The window destroyed once it shows its first frame: its backdrop, bottom left,
+        # in the window's colour (the start-up calculation is done, connect_reader saw
+        # the six results).
+        try:
+            wait_for(lambda: self.pixel(window, 8, WINDOW_HEIGHT - 8) == WINDOW_COLOUR,
+                     CHANGE_LIMIT_S, "the main window's first frame")
+        except Fatal as e:
+            c.check(False, "the main window shows its first frame under fr_CH", str(e))
         c.equal(self.program.poll(), None, "the program runs before its window is destroyed")
         self.xtool("xdotool", "windowclose", window)
         try:
@@ -547,6 +672,13 @@ class Run:
         except subprocess.TimeoutExpired:
             status = None
         c.equal(status, 0, "the program's exit status after its X window was destroyed")
+
+    def pixel(self, window, x, y):
+        """The colour (r, g, b) of the X window's pixel at x, y, read from the X server."""
+        out = self.xtool("import", "-window", window, "-crop", f"1x1+{x}+{y}", "+repage",
+                         "-depth", "8", "txt:-").stdout
+        m = re.search(r"#([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})([0-9A-Fa-f]{2})\b", out)
+        return tuple(int(v, 16) for v in m.groups()) if m else None
 
     def screenshot_root(self, name):
         path = os.path.join(self.out_dir, f"{name}.png")
@@ -572,54 +704,19 @@ class Run:
         self.check_calculate_without_birth_date()
         self.check_typed_birth_date()
         self.screenshot("e2e_typed_and_calculated")
+        self.check_fading_line()
         self.check_quit()
         self.check_other_region_then_destroyed()
 
 
-def missing_tools():
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import")
-               if shutil.which(t) is None]
-    if not any(os.access(p, os.X_OK) for p in ("/usr/libexec/at-spi-bus-launcher",
-                                               "/usr/lib/at-spi2-core/at-spi-bus-launcher")):
-        missing.append("at-spi-bus-launcher (at-spi2-core)")
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
-    return missing
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--out", default=".", help="folder for screenshots and logs")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    if not os.access(args.program, os.X_OK):
-        print(f"FAIL: no program at {args.program}", flush=True)
-        return 1
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, "e2e-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-
-    run = None
-    try:
-        with XSession(log_dir=log_dir) as session:
-            run = Run(session, os.path.abspath(args.program), os.path.abspath(args.out))
-            run_reported(run)
-            if run.checks.failures and run.window is not None:
-                run.screenshot_root("e2e_failure")
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
+        missing=lambda: missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
+                                      at_spi_bus=True),
+        servers=lambda log_dir: [XSession(log_dir=log_dir)],
+        make_run=Run, start_errors=(SessionError,),
+        after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"))
 
 
 if __name__ == "__main__":

@@ -5,30 +5,37 @@ never the machine's cupsd), with a cups-pdf printer as the default.
 
 The program runs on a private desktop (xsession.py: Xvfb, D-Bus, AT-SPI); the test clicks
 "Imprimer" and then "Oui" in the question box with real pointer clicks (xdotool) and reads
-the boxes over AT-SPI.
+the boxes over AT-SPI. The program reaches the server through a relay (cupsserver.py:
+DelayingRelay), which can hold back the server's replies or leave nothing listening.
 
-  1. the worked example prints: the server takes one job named " Aperçu avant impression",
-     its document is one A4 page with the sheet's texts, and cups-pdf writes it as a PDF
-     (also turned into a PNG in the output folder, to look at);
-  2. each failure, set up on the server while the program runs, shows its message in the
+  1. the worked example prints on a queue whose default is two copies: the server takes
+     one job named " Aperçu avant impression" that asks for one copy, its document is one
+     A4 page with the sheet's texts, and cups-pdf writes it as a PDF (also turned into a
+     PNG in the output folder, to look at);
+  2. a stopped printer (cupsdisable) takes the page into its queue, and the default error
+     box says "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en
+     marche."; once the printer is enabled again the page prints;
+  3. each failure, set up on the server while the program runs, shows its message in the
      default error box and prints nothing:
-       the printer stopped (cupsdisable)           "Imprimante sélectionnée incorrecte."
        its queue rejecting jobs (cupsreject)       "Imprimante sélectionnée incorrecte."
        the default removed, another one remaining  "Aucune imprimante par défaut sélectionnée."
        no printer at all                           "Aucune imprimante n'est installée."
-  3. after the failures, a printer made default again prints again.
+       the print server down (nothing listening)   "Le service d'impression ne répond pas.
+                                                    Rien n'a été imprimé."
+  4. after the failures, a printer made default again prints again;
+  5. a slow print server (each reply held back 1 s): while the job is under way the window
+     answers an AT-SPI read and repaints the e-mail link on hover; the quit question
+     answered "Oui" meanwhile ends the program only once the job has reached the server.
 
-Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing
-or cupsd cannot run here.
+Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
+included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
+cups-pdf backend.
 """
 
-import argparse
 import glob
-import importlib.util
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -36,13 +43,12 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cupsserver import (CupsError, CupsServer, cups_pdf_output_folder,  # noqa: E402
-                        unavailable)
-from e2ecommon import (Checks, Fatal, atspi_application, program_environment,  # noqa: E402
-                       limit_whole_run, run_reported, say, wait_for, walk)
+from cupsserver import (CupsError, CupsServer, DelayingRelay,  # noqa: E402
+                        cups_pdf_output_folder, unavailable)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 240
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
@@ -51,8 +57,16 @@ PRINT_LIMIT_S = 60
 WINDOW_WIDTH = 769
 WINDOW_HEIGHT = 566
 PRINT_BUTTON = (515 + 24, 120 + 24)  # the "Imprimer" picture's centre, in the window
+QUIT_BUTTON = (683 + 24, 120 + 24)  # the "Quitter" picture's centre
+EMAIL_LINK = (271, 528, 227, 22)  # the footer's e-mail link: left, top, width, height
+LINK_HOVER_COLOUR = (255, 255, 128)  # its text on hover (RGB(255, 255, 232) otherwise)
+SLOW_REPLY_S = 1.0
 TITLE = " Aperçu avant impression"
 QUESTION = "Imprimer le contenu de la fiche en cours ?"
+QUIT_QUESTION = "Voulez-vous vraiment quitter le programme ?"
+STOPPED = ("L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en "
+           "marche.")
+UNREACHABLE = "Le service d'impression ne répond pas. Rien n'a été imprimé."
 ERROR_CAPTION = "TALVIREN Version 1.0"
 A4_POINTS = (595.28, 841.89)
 RESULT_FIELDS = tuple(f"{caption} ({formula})" for formula in ("Hume", "Watson")
@@ -109,10 +123,27 @@ def page_difference(a, b):
     return sum(abs(x - y) for x, y in zip(pa, pb)) / len(pa)
 
 
+def screen_pixels(env, x, y, w, h):
+    """(width, height, RGB bytes) of a piece of the screen (ImageMagick's import, PPM)."""
+    data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                           "-depth", "8", "ppm:-"], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, timeout=20, check=True).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6, width, height, maximum
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
 class Run:
-    def __init__(self, session, cups, program, out_dir):
+    def __init__(self, session, cups, relay, program, out_dir):
         self.session = session
         self.cups = cups
+        self.relay = relay
         self.program_path = program
         self.out_dir = out_dir
         self.checks = Checks()
@@ -128,7 +159,7 @@ class Run:
         self.xtool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def start_program(self):
-        env = self.cups.env(program_environment(self.session))
+        env = self.relay.env(self.cups.env(program_environment(self.session)))
         log = open(os.path.join(self.out_dir, "talviren-print.log"), "wb")
         self.program = self.session.spawn("talviren", [self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
@@ -191,9 +222,21 @@ class Run:
         wait_for(lambda: self.box_with_button("Oui") is None, CHANGE_LIMIT_S,
                  "the question closing")
 
-    def expect_error(self, message, what):
+    def outcome_handled(self):
+        """Returns once the program has handled the outcome of its print run, which opened
+        the last box: the program answers the screen reader from its event loop, so by
+        the answer to a question asked after the box closed the box's loop has ended, and
+        by the answer to the next one the handler that opened it has returned. The box
+        comes with the run's outcome, after the run's last request to the print server has
+        been answered, and the server keeps a job's document from the moment it accepts
+        the job: its spool then holds every job the run sent."""
+        for _ in range(2):
+            if self.frame() is None:
+                raise Fatal("the main window is gone from the AT-SPI desktop")
+
+    def expect_box(self, message, what):
+        """After "Imprimer" and "Oui": the default error box says message; answers it."""
         c = self.checks
-        jobs_before = len(self.cups.job_files())
         self.imprimer_oui()
         try:
             box, ok = wait_for(lambda: self.box_with_button("OK"), CHANGE_LIMIT_S,
@@ -206,9 +249,45 @@ class Run:
         self.press(ok)
         wait_for(lambda: self.box_with_button("OK") is None, CHANGE_LIMIT_S,
                  "the error box closing")
-        time.sleep(0.5)
+
+    def expect_error(self, message, what):
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        self.expect_box(message, what)
+        self.outcome_handled()
         c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+
+    def expect_queued(self, what):
+        """A stopped printer: the page waits in its queue, and prints once it is enabled."""
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        self.expect_box(STOPPED, what)
+        try:
+            wait_for(lambda: len(self.cups.job_files()) > jobs_before, CHANGE_LIMIT_S,
+                     "the job reaching the server")
+        except Fatal as e:
+            c.check(False, f"{what}: the server takes the job", str(e))
+            self.cups.run("cupsenable", "PDF")
+            return
+        c.check(len(self.cups.job_files()) == jobs_before + 1 and
+                len(self.cups.pending_jobs()) == 1 and
+                len(self.cups.printed_jobs()) == printed_before,
+                f"{what}: one job waits in the queue, nothing printed yet",
+                f"{len(self.cups.job_files()) - jobs_before} job(s), pending "
+                f"{self.cups.pending_jobs()}, printed {self.cups.printed_jobs()}")
+        self.cups.run("cupsenable", "PDF")
+        try:
+            self.cups.wait_until_idle(PRINT_LIMIT_S)
+            wait_for(lambda: len(self.cups.printed_jobs()) > printed_before, PRINT_LIMIT_S,
+                     "the queued page printing")
+        except (Fatal, CupsError) as e:
+            c.check(False, f"{what}: the page prints once the printer is enabled", str(e))
+            return
+        records = self.cups.printed_job_records()
+        c.check(len(records) == printed_before + 1 and records[-1][1] == TITLE,
+                f"{what}: the page prints once the printer is enabled", f"{records}")
 
     def expect_page(self, what, results):
         c = self.checks
@@ -226,9 +305,17 @@ class Run:
         files = self.cups.job_files()
         c.check(len(files) == jobs_before + 1, f"{what}: the server takes one job",
                 f"{len(files) - jobs_before} job(s)")
-        jobs = self.cups.printed_jobs()
+        try:
+            wait_for(lambda: len(self.cups.printed_jobs()) >= len(files), PRINT_LIMIT_S,
+                     "the job in the page log")
+        except Fatal as e:
+            c.check(False, f"{what}: the job printed", str(e))
+            return
+        jobs = self.cups.printed_job_records()
         c.check(bool(jobs) and jobs[-1][1] == TITLE, f"{what}: the job is named {TITLE!r}",
                 f"{jobs}")
+        # The queue's default may be more; the job asks for one.
+        c.check(bool(jobs) and jobs[-1][2] == "1", f"{what}: one copy printed", f"{jobs}")
         document = files[-1]
         pages, size = pdf_pages_and_size(document)
         c.check(pages == 1 and size and abs(size[0] - A4_POINTS[0]) < 1 and
@@ -271,19 +358,101 @@ class Run:
                        stderr=subprocess.DEVNULL, timeout=60)
         say(f"printed page: {kept} and e2e_printed.png")
 
+    def link_hovered(self, frame_at):
+        """The e-mail link shows its hover colour on the screen."""
+        fx, fy = frame_at
+        x, y, w, h = EMAIL_LINK
+        _, _, rgb = screen_pixels(self.session.env, fx + x, fy + y, w, h)
+        r0, g0, b0 = LINK_HOVER_COLOUR
+        return any(abs(rgb[i] - r0) < 24 and abs(rgb[i + 1] - g0) < 24 and
+                   abs(rgb[i + 2] - b0) < 24 for i in range(0, len(rgb) - 2, 3))
+
+    def slow_print_and_quit(self):
+        """Each of the server's replies held back 1 s: the window answers while the job is
+        under way, and the quit question answered meanwhile waits for the job."""
+        c = self.checks
+        what = "a slow print server"
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        fx, fy, _, _ = self.extents(wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
+        self.click(fx + 10, fy + 60)  # the pointer away from the link, on the header
+        c.check(not self.link_hovered((fx, fy)), "the e-mail link in its own colour to begin with")
+        self.relay.set_delay(SLOW_REPLY_S)
+        self.imprimer_oui()
+
+        def under_way():
+            return len(self.cups.job_files()) == jobs_before and self.program.poll() is None
+
+        # An AT-SPI read of the window, then a hover repainting the link, each answered
+        # while the job has not reached the server yet.
+        try:
+            results = self.result_texts()
+        except Exception as e:  # a program that does not answer leaves the read failing
+            results = [f"no answer: {e!r}"]
+        c.check(len(results) == 6 and under_way(),
+                f"{what}: the window answers an AT-SPI read while the job is under way",
+                f"{results}, {len(self.cups.job_files()) - jobs_before} new job(s)")
+        x, y, w, h = EMAIL_LINK
+        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
+        try:
+            wait_for(lambda: self.link_hovered((fx, fy)), CHANGE_LIMIT_S,
+                     "the link's hover colour")
+            hovered = True
+        except Fatal:
+            hovered = False
+        c.check(hovered and under_way(),
+                f"{what}: the window repaints the link on hover while the job is under way",
+                f"hovered {hovered}, {len(self.cups.job_files()) - jobs_before} new job(s)")
+
+        # The quit question, answered "Oui" while the job is under way.
+        self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
+        try:
+            box, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
+                                "the quit question")
+        except Fatal as e:
+            c.check(False, f"{what}: 'Quitter' asks the quit question", str(e))
+            return
+        c.check(any(t.startswith(QUIT_QUESTION) for t in self.labels(box)),
+                f"{what}: 'Quitter' asks the quit question", f"{self.labels(box)}")
+        self.press(yes)
+        c.check(under_way(), f"{what}: the quit question answered while the job is under way",
+                f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+        try:
+            wait_for(lambda: self.program.poll() is not None, PRINT_LIMIT_S,
+                     "the program ending after the job")
+        except Fatal as e:
+            c.check(False, f"{what}: the program ends once the job is out", str(e))
+            return
+        c.check(self.program.returncode == 0 and
+                len(self.cups.job_files()) == jobs_before + 1,
+                f"{what}: the program ends once the job has reached the server",
+                f"status {self.program.returncode}, "
+                f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+        self.relay.set_delay(0)
+        try:
+            self.cups.wait_until_idle(PRINT_LIMIT_S)
+            wait_for(lambda: len(self.cups.printed_jobs()) > printed_before, PRINT_LIMIT_S,
+                     "the page printing")
+        except (Fatal, CupsError) as e:
+            c.check(False, f"{what}: the page prints", str(e))
+            return
+        records = self.cups.printed_job_records()
+        c.check(records[-1][1:] == (TITLE, "1"), f"{what}: the page prints, one copy",
+                f"{records}")
+
     def run(self):
         c = self.checks
         self.cups.add_pdf_printer("PDF", default=True)
+        self.cups.run("lpadmin", "-p", "PDF", "-o", "copies-default=2")
         self.start_program()
         self.connect_reader()
         results = self.result_texts()
         c.check(len(results) == 6, "the worked example's six results", f"{results}")
 
-        self.expect_page("the worked example", results)
+        self.expect_page("the worked example, the queue's default two copies", results)
 
         self.cups.run("cupsdisable", "PDF")
-        self.expect_error("Imprimante sélectionnée incorrecte.", "a stopped printer")
-        self.cups.run("cupsenable", "PDF")
+        self.expect_queued("a stopped printer")
 
         self.cups.run("cupsreject", "PDF")
         self.expect_error("Imprimante sélectionnée incorrecte.", "a queue rejecting jobs")
@@ -298,53 +467,40 @@ class Run:
         self.cups.remove_printer("Autre")
         self.expect_error("Aucune imprimante n'est installée.", "no printer at all")
 
+        self.relay.stop_listening()
+        self.expect_error(UNREACHABLE, "the print server down")
+        self.relay.listen()
+
         # A printer installed while the program runs is seen at the next print.
         self.cups.add_pdf_printer("PDF", default=True)
         self.expect_page("a printer added while the program runs", results)
 
+        self.slow_print_and_quit()
 
-def missing_tools():
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "pdfinfo",
-                           "pdftotext", "pdftoppm") if shutil.which(t) is None]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
-    return missing
+
+def missing():
+    """The tools the test needs, and what a private CUPS server with a cups-pdf printer
+    needs here."""
+    reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import",
+                             "pdfinfo", "pdftotext", "pdftoppm"))
+    reason = unavailable()
+    return reasons + [f"a private CUPS server: {reason}"] if reason else reasons
+
+
+def servers(log_dir):
+    """The print server, the relay in front of it, the desktop; each is started before the
+    next is made, so the relay takes the server's port."""
+    cups = CupsServer(log_dir=log_dir)
+    yield cups
+    yield DelayingRelay(cups.port, lifetime=OVERALL_LIMIT_S)
+    yield XSession(log_dir=log_dir)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--out", default=".", help="folder for the printed page and logs")
-    args = parser.parse_args()
-
-    missing = missing_tools()
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    reason = unavailable()
-    if reason:
-        print(f"SKIP: no private CUPS server: {reason}", flush=True)
-        return SKIP
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, "e2e-print-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-    run = None
-    try:
-        with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:
-            run = Run(session, cups, os.path.abspath(args.program), os.path.abspath(args.out))
-            run_reported(run, reported=(Fatal, CupsError))
-    except CupsError as e:
-        print(f"SKIP: cupsd cannot run here: {e}", flush=True)
-        return SKIP
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-print-logs", OVERALL_LIMIT_S, missing, servers,
+        make_run=lambda cups, relay, session, *where: Run(session, cups, relay, *where),
+        start_errors=(SessionError, CupsError), reported=(Fatal, CupsError))
 
 
 if __name__ == "__main__":

@@ -1,13 +1,24 @@
 """What the end-to-end and package tests share: their reporting (say, Checks, Fatal), a
 limit on the whole run (limit_whole_run) and a run reported whatever breaks it off
-(run_reported), a patient wait (wait_for), a walk over an accessibility tree, and how the real program is
-started for a screen reader to read it (program_environment, atspi_application).
+(run_reported), a patient wait (wait_for), a walk over an accessibility tree, how the real
+program is started for a screen reader to read it (program_environment, atspi_application),
+the servers' context manager (Started), and an end-to-end test's command line, from the
+tools it needs to its exit status (missing_tools, test_main).
 """
+import argparse
+import contextlib
+import importlib.util
 import os
+import shutil
 import signal
 import sys
 import time
 import traceback
+
+SKIP = 77  # the exit status CTest counts as skipped (SKIP_RETURN_CODE)
+
+AT_SPI_BUS_LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher",
+                        "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 
 _T0 = time.monotonic()
 
@@ -140,3 +151,76 @@ def atspi_application(session, process, limit):
         if time.monotonic() > deadline:
             raise Fatal(f"the program did not appear on the AT-SPI desktop within {limit} s")
         time.sleep(0.1)
+
+
+class Started:
+    """A server the tests start and end (the private desktop, the print server) as a
+    context manager: start() on entry, close() on the way out, also when start() itself
+    fails half-way, so that nothing it started is left running."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
+def missing_tools(programs, at_spi_bus=False):
+    """What a test needs and the machine lacks, each with the Debian package that brings it:
+    the programs on the PATH, the accessibility bus launcher if asked for, and pyatspi for
+    the interpreter that runs the test."""
+    missing = [p for p in programs if shutil.which(p) is None]
+    if at_spi_bus and not any(os.access(p, os.X_OK) for p in AT_SPI_BUS_LAUNCHERS):
+        missing.append("at-spi-bus-launcher (at-spi2-core)")
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
+    return missing
+
+
+def test_main(description, log_folder, limit, missing, servers, make_run, start_errors=(),
+              reported=(Fatal,), after_failure=None):
+    """An end-to-end test's command line (--program, --out) and exit status: SKIP when
+    missing() names a tool the machine lacks, 1 when the program is not there or a server
+    does not start (start_errors, Fatal); otherwise the servers are started
+    (servers(log_dir): context managers, each entered as soon as it is given, so that a
+    generator can make the next one from one already started), make_run(*servers,
+    program, out) runs under the limit on the whole run, and its checks' outcome is the
+    status.
+    after_failure(run) runs while the servers are still up when a check failed."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--program", required=True, help="the talviren executable")
+    parser.add_argument("--out", default=".", help="folder for screenshots, pages and logs")
+    args = parser.parse_args()
+
+    reasons = missing()
+    if reasons:
+        print("SKIP: missing " + ", ".join(reasons), flush=True)
+        return SKIP
+    if not os.access(args.program, os.X_OK):
+        print(f"FAIL: no program at {args.program}", flush=True)
+        return 1
+    os.makedirs(args.out, exist_ok=True)
+    log_dir = os.path.join(args.out, log_folder)
+    os.makedirs(log_dir, exist_ok=True)
+
+    limit_whole_run(limit)
+    run = None
+    try:
+        with contextlib.ExitStack() as stack:
+            started = [stack.enter_context(server) for server in servers(log_dir)]
+            run = make_run(*started, os.path.abspath(args.program), os.path.abspath(args.out))
+            run_reported(run, reported)
+            if run.checks.failures and after_failure is not None:
+                after_failure(run)
+    except (Fatal, *start_errors) as e:
+        print(f"FAIL: the test session did not start: {e}", flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
+    return run.checks.outcome(log_dir)

@@ -17,6 +17,8 @@ import subprocess
 import tempfile
 import time
 
+from e2ecommon import Started
+
 SCREEN_WIDTH = 1280
 SCREEN_HEIGHT = 1024
 
@@ -68,7 +70,7 @@ def _read_line(fd, timeout, what):
     return data.split(b"\n", 1)[0].decode().strip()
 
 
-class XSession:
+class XSession(Started):
     def __init__(self, with_accessibility=True, log_dir=None):
         self.with_accessibility = with_accessibility
         self.log_dir = log_dir
@@ -78,20 +80,6 @@ class XSession:
         self.bus_address = None
         self.a11y_address = None
         self.env = None
-
-    # -- context manager ------------------------------------------------------------------
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     # -- start and end --------------------------------------------------------------------
 

@@ -34,17 +34,26 @@ void TestLineRule::cases_data() {
     QTest::newRow("fits") << "DUPONT" << 10.0 << "DUPONT";
     QTest::newRow("fits exactly") << "ABCDEFGHIJ" << 10.0 << "ABCDEFGHIJ";
     QTest::newRow("fits with trailing blanks") << "  /  /    " << 10.0 << "  /  /    ";
-    QTest::newRow("several words: those that fit") << "JEAN PIERRE MARIE" << 12.0 << "JEAN PIERRE ";
-    QTest::newRow("several words: first only") << "JEAN PIERRE" << 8.0 << "JEAN ";
+    QTest::newRow("several words: those that fit") << "JEAN PIERRE MARIE" << 12.0 << "JEAN PIERRE";
+    QTest::newRow("several words: first only") << "JEAN PIERRE" << 8.0 << "JEAN";
+    // The blank a line breaks at is dropped, and only that one.
+    QTest::newRow("broken at a blank that fits: it goes") << "DE LA FONTAINE" << 6.0 << "DE LA";
+    QTest::newRow("broken after the first word") << "DE LA FONTAINE" << 5.0 << "DE";
+    QTest::newRow("broken at the first of two blanks") << "JEAN  PIERRE" << 7.0 << "JEAN";
+    QTest::newRow("broken at the first of typed trailing blanks")
+        << "JEAN PIERRE   " << 13.0 << "JEAN PIERRE";
+    QTest::newRow("typed trailing blanks stay when the name fits")
+        << "JEAN PIERRE  " << 13.0 << "JEAN PIERRE  ";
+    QTest::newRow("leading blanks stay on a broken line") << "  AB CD" << 5.0 << "  AB";
     QTest::newRow("break after a hyphen") << "JEAN-PIERRE" << 8.0 << "JEAN-";
     QTest::newRow("one long word cut") << "ABCDEFGHIJKLMNOP" << 5.0 << "ABCDE";
     QTest::newRow("long first word of several cut") << "ABCDEFGHIJ KL" << 4.0 << "ABCD";
     QTest::newRow("long result cut") << "41,7914285714286" << 8.0 << "41,79142";
     QTest::newRow("long negative result keeps its digits")
         << "-1,37142857142857" << 8.0 << "-1,37142";
-    QTest::newRow("minus after a blank belongs to its number") << "A -123456" << 5.0 << "A ";
+    QTest::newRow("minus after a blank belongs to its number") << "A -123456" << 5.0 << "A";
     QTest::newRow("leading blanks join the first piece") << "  ABCDEFGH" << 5.0 << "  ABC";
-    QTest::newRow("dash between blanks") << "AB - CD EF" << 6.0 << "AB - ";
+    QTest::newRow("dash between blanks") << "AB - CD EF" << 6.0 << "AB -";
     QTest::newRow("nothing fits") << "ABC" << 0.5 << "";
     QTest::newRow("negative width") << "ABC" << -1.0 << "";
     QTest::newRow("not a number") << "ABC" << qQNaN() << "";

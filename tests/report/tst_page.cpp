@@ -2,12 +2,13 @@
 // page, each text at its place in its font, the line rule in the value boxes, the bands,
 // the header picture and the chart boxes, and the same page from the same content.
 
-#include "report/impression.h"
 #include "report/pagekit.h"
+#include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 
 #include "../support/pdfreader.h"
+#include "../support/reportboxes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,37 +49,36 @@ std::unique_ptr<BarChart> screenChart(const QString& title, double a, double b, 
 }
 
 struct Fixture {
-    TQuickReportImage report;
+    Report report;
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"), 14, 40, 16);
     std::unique_ptr<BarChart> watson = screenChart(QStringLiteral("Formule de WATSON"), 15, 41, 14);
+    ReportContents contents;
 
     Fixture() {
-        const QStringList values = {"DUPONT",
-                                    "Jean",
-                                    "03/05/1963",
-                                    "21/12/2026",
-                                    "Masculin",
-                                    "170",
-                                    "70",
-                                    "39,88",
-                                    "14,7506849315068",
-                                    "15,3493150684932",
-                                    "40,4",
-                                    "14,9424657534247",
-                                    "14,6575342465753"};
-        TextBox* boxes[] = {report.QRLabel2,  report.QRLabel3,  report.QRLabel4,  report.QRLabel5,
-                            report.QRLabel40, report.QRLabel42, report.QRLabel43, report.QRLabel8,
-                            report.QRLabel10, report.QRLabel12, report.QRLabel18, report.QRLabel6,
-                            report.QRLabel37};
-        for (int i = 0; i < 13; ++i)
-            boxes[i]->setCaption(values[i]);
-        report.setSourceCharts(hume.get(), watson.get());
-        bool more = true;
-        report.QuickRepNeedData(&report, more);
+        contents.surname = QStringLiteral("DUPONT");
+        contents.firstName = QStringLiteral("Jean");
+        contents.birthDate = QStringLiteral("03/05/1963");
+        contents.examinationDate = QStringLiteral("21/12/2026");
+        contents.sex = QStringLiteral("Masculin");
+        contents.height = QStringLiteral("170");
+        contents.weight = QStringLiteral("70");
+        contents.humeWater = QStringLiteral("39,88");
+        contents.humeLeanMass = QStringLiteral("14,7506849315068");
+        contents.humeFatMass = QStringLiteral("15,3493150684932");
+        contents.watsonWater = QStringLiteral("40,4");
+        contents.watsonLeanMass = QStringLiteral("14,9424657534247");
+        contents.watsonFatMass = QStringLiteral("14,6575342465753");
+        contents.humeChart = hume.get();
+        contents.watsonChart = watson.get();
+        report.setContents(contents);
+        report.copyCharts();
     }
+
+    // Gives the report the contents again, after a change.
+    void update() { report.setContents(contents); }
 };
 
-QString renderToPdf(const TQuickReportImage& report, const QString& file) {
+QString renderToPdf(const Report& report, const QString& file) {
     QPdfWriter writer(file);
     writer.setPageLayout(reportPageLayout());
     writer.setResolution(1200);
@@ -125,6 +125,8 @@ private Q_SLOTS:
     void lineRuleInValueBoxes_data();
     void lineRuleInValueBoxes();
     void emptyDateRightAligned();
+    void brokenNameEndsAtTheEdge_data();
+    void brokenNameEndsAtTheEdge();
     void bandsPictureAndCharts();
     void samePageTwice();
 
@@ -245,7 +247,7 @@ void TestPage::fontsEmbedded() {
 
 void TestPage::lineRuleInValueBoxes_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("surnameBox"); // QRLabel2, 53.2 mm; else QRLabel8, 27.8 mm
+    QTest::addColumn<bool>("surnameBox"); // the surname's 53.2 mm; else Hume water's 27.8 mm
     QTest::addColumn<QString>("printed"); // empty: the longest prefix that fits
 
     QTest::newRow("several words")
@@ -262,8 +264,9 @@ void TestPage::lineRuleInValueBoxes() {
     QFETCH(bool, surnameBox);
     QFETCH(QString, printed);
     Fixture f;
-    TextBox* box = surnameBox ? f.report.QRLabel2 : f.report.QRLabel8;
-    box->setCaption(text);
+    (surnameBox ? f.contents.surname : f.contents.humeWater) = text;
+    f.update();
+    const TextBox* box = reportTextBox(f.report, surnameBox ? "surname" : "humeWater");
     const QRectF place = box->box();
     const QString file =
         renderToPdf(f.report, dir_.filePath(QTest::currentDataTag() + QStringLiteral(".pdf")));
@@ -289,7 +292,8 @@ void TestPage::lineRuleInValueBoxes() {
 
 void TestPage::emptyDateRightAligned() {
     Fixture f;
-    f.report.QRLabel4->setCaption(QStringLiteral("  /  /    "));
+    f.contents.birthDate = QStringLiteral("  /  /    ");
+    f.update();
     const QList<pdf::Word> words = pdf::words(renderToPdf(f.report, dir_.filePath("date.pdf")));
     const pdf::Word* slashes = findWord(words, QStringLiteral("/"), 66.9);
     QVERIFY(slashes);
@@ -300,6 +304,41 @@ void TestPage::emptyDateRightAligned() {
         if (std::abs(w.box.top() - 66.9) < 1 && w.box.left() > 120)
             right = std::max(right, w.box.right());
     QVERIFY2(std::abs(right - (177.5 - blanks)) < kTolerance, qPrintable(QString::number(right)));
+}
+
+void TestPage::brokenNameEndsAtTheEdge_data() {
+    QTest::addColumn<bool>("surname"); // else the first name
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("surname") << true << "JEAN-PHILIPPE DE LA ROCHEFOUCAULD"
+                             << "JEAN-PHILIPPE DE LA";
+    QTest::newRow("first name") << false << "Marie Dominique Françoise Amélie"
+                                << "Marie Dominique";
+}
+
+// A name broken at a blank ends at the box's right edge, 177.5 mm, as every other value
+// does: the blank it breaks at is not printed.
+void TestPage::brokenNameEndsAtTheEdge() {
+    QFETCH(bool, surname);
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
+    Fixture f;
+    (surname ? f.contents.surname : f.contents.firstName) = text;
+    f.update();
+    const TextBox* box = reportTextBox(f.report, surname ? "surname" : "firstName");
+    const QList<pdf::Word> words = pdf::words(renderToPdf(
+        f.report, dir_.filePath(QTest::currentDataTag() + QStringLiteral("-edge.pdf"))));
+    QStringList seen;
+    double right = 0;
+    for (const pdf::Word& w : words) {
+        if (std::abs(w.box.top() - box->box().top()) < 1 && w.box.left() > 120) {
+            seen << w.text;
+            right = std::max(right, w.box.right());
+        }
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), printed);
+    // A blank of this font is 1.2 mm wide.
+    QVERIFY2(std::abs(right - 177.5) < 0.2, qPrintable(QString::number(right)));
 }
 
 // Pixels of the page at 100 dpi: the side bands, the header picture's ground and green
@@ -335,8 +374,7 @@ void TestPage::bandsPictureAndCharts() {
 void TestPage::samePageTwice() {
     Fixture f;
     const QString one = renderToPdf(f.report, dir_.filePath("one.pdf"));
-    bool more = true;
-    f.report.QuickRepNeedData(&f.report, more);
+    f.report.copyCharts();
     const QString two = renderToPdf(f.report, dir_.filePath("two.pdf"));
     const QList<pdf::Word> a = pdf::words(one);
     const QList<pdf::Word> b = pdf::words(two);

@@ -75,16 +75,105 @@ inline constexpr std::array<WorkedExample, 5> kWorkedExamples{{
      {"13,69 %", "37 %", "49,31 %"}},
 }};
 
+// More sheets, with only their six result texts (French settings), for the tests that
+// calculate other ages, heights and weights through the window.
+struct SheetResults {
+    std::string_view sex;
+    int height;
+    int weight;
+    int age;
+    std::array<const char*, 6> results;
+};
+
+inline constexpr SheetResults kMoreSheets[] = {
+    {kMale,
+     170,
+     70,
+     914,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "-42,73724", "-58,5441643835616",
+      "128,544164383562"}},
+    {kMale,
+     170,
+     70,
+     55,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "39,0052", "53,4317808219178",
+      "16,5682191780822"}},
+    {kMale,
+     170,
+     70,
+     25,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "41,86", "57,3424657534247",
+      "12,6575342465753"}},
+    {kMale,
+     170,
+     70,
+     6,
+     {"39,875636", "54,6241589041096", "15,3758410958904", "43,66804", "59,8192328767123",
+      "10,1807671232877"}},
+    {kFemale,
+     150,
+     50,
+     0,
+     {"25,601329", "35,0703136986301", "14,9296863013699", "26,268", "35,9835616438356",
+      "14,0164383561644"}},
+    {kMale,
+     250,
+     70,
+     62,
+     {"55,458516", "75,9705698630137", "-5,97056986301371", "46,93108", "64,2891506849315",
+      "5,71084931506849"}},
+    {kMale,
+     30,
+     70,
+     62,
+     {"12,605596", "17,2679397260274", "52,7320602739726", "23,30308", "31,9220273972603",
+      "38,0779726027397"}},
+    {kMale,
+     170,
+     200,
+     62,
+     {"78,457686", "107,476282191781", "92,5237178082192", "82,04508", "112,390520547945",
+      "87,6094794520548"}},
+    {kMale,
+     170,
+     1,
+     62,
+     {"19,397471", "26,5718780821918", "-25,5718780821918", "15,14128", "20,7414794520548",
+      "-19,7414794520548"}},
+    {kMale,
+     150,
+     50,
+     45,
+     {"30,044216", "41,1564602739726", "8,8435397260274", "31,0848", "42,5819178082192",
+      "7,41808219178082"}},
+};
+
+// The six result texts of a sheet among the worked examples and the sheets above; null for
+// a sheet in neither (a woman's texts do not depend on her age).
+inline const std::array<const char*, 6>* resultsOf(std::string_view sex, int height, int weight,
+                                                   int age) {
+    const auto same = [&](std::string_view s, int h, int w, int a) {
+        return s == sex && h == height && w == weight && (a == age || sex == kFemale);
+    };
+    for (const WorkedExample& e : kWorkedExamples)
+        if (same(e.sex, e.height, e.weight, e.age))
+            return &e.results;
+    for (const SheetResults& r : kMoreSheets)
+        if (same(r.sex, r.height, r.weight, r.age))
+            return &r.results;
+    return nullptr;
+}
+
 // The dry lean masses of the default sheet, shown only through the charts.
 inline constexpr const char* kDefaultHumeDryLeanMass = "14,7485229041096";
 inline constexpr const char* kDefaultWatsonDryLeanMass = "14,1802076712329";
 
 inline CompositionResult humeResult(const WorkedExample& e) {
-    return CompositionFromWater(HumeWater(e.sex, e.weight, e.height), e.weight);
+    return compositionFromWater(humeWater(e.sex, e.weight, e.height), e.weight);
 }
 
 inline CompositionResult watsonResult(const WorkedExample& e) {
-    return CompositionFromWater(WatsonWater(e.sex, e.weight, e.height, e.age), e.weight);
+    return compositionFromWater(watsonWater(e.sex, e.weight, e.height, e.age), e.weight);
 }
 
 } // namespace talviren::examples

@@ -6,6 +6,8 @@
 #include "widgets/failure.h"
 #include "widgets/fonts.h"
 
+#include "../support/eventloop.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -252,7 +254,7 @@ private Q_SLOTS:
     void wallsAndLegend_data();
     void wallsAndLegend();
     void valueAxisAndBevel();
-    void printColoursOnImage241x377();
+    void printColoursOn241x377Picture();
     void renderAtAnOffset();
     void renderScaledIntoPdf();
 
@@ -315,7 +317,7 @@ ChartSettings unlikeChart() {
 
 BarSeriesSettings unlikeSeries() {
     BarSeriesSettings s;
-    s.title = "Series1";
+    s.title = "Hume";
     s.barWidthPercent = 80;
     s.barStyle = BarStyle::RectangleGradient;
     s.dark3D = false;
@@ -572,7 +574,7 @@ void TestBarChart::markTextFunction() {
 void TestBarChart::cloneIsDeepAndIndependent() {
     BarSeries original;
     BarSeriesSettings settings = kitSeriesSettings();
-    settings.title = "Series1";
+    settings.title = "Hume";
     original.setSettings(settings);
     fill(original, 14.75, 39.88, 15.38);
     original.setMarkTextFunction([](const BarSeries&, int i) { return QString("m%1").arg(i); });
@@ -1112,7 +1114,7 @@ void TestBarChart::valueAxisAndBevel() {
              0);
 }
 
-void TestBarChart::printColoursOnImage241x377() {
+void TestBarChart::printColoursOn241x377Picture() {
     auto chart = kitChart(14.75, 39.88, 15.38);
     chart->setPanelColor(white);
     chart->setBottomAxisLabelColor(black);
@@ -1460,9 +1462,9 @@ void TestBarChart::paintFailureReportedOnceAfterPainting() {
     left = failures;
     chart->repaint();
     QVERIFY(reported.isEmpty()); // not from inside the paint
-    QTest::qWait(50);
+    QTRY_COMPARE(reported.size(), 1);
     chart->repaint();
-    QTest::qWait(50);
+    QVERIFY(drainEventQueue()); // what this paint reported, if anything, has come
     talviren::setFailurePresenter(previous);
     QCOMPARE(reported, QStringList{QStringLiteral("Le rendu a \u00e9chou\u00e9")});
     QVERIFY(!reportedWhilePainting);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -54,6 +55,11 @@ private Q_SLOTS:
     void upperCaseTurnedOnConvertsPresentText();
     void upperCaseTypingKeepsUndo();
     void mixedCaseKeepsTyping();
+
+    void oneLine_data();
+    void oneLine();
+    void pasteInTheMiddleIsOneUndoStep_data();
+    void pasteInTheMiddleIsOneUndoStep();
 
     void displayOnlyClickStartsDragWithoutFocus_data();
     void displayOnlyClickStartsDragWithoutFocus();
@@ -163,6 +169,120 @@ void TestFlatEdit::mixedCaseKeepsTyping() {
     FlatEdit edit;
     typeText(&edit, QStringLiteral("Rozoded é"));
     QCOMPARE(edit.text(), QStringLiteral("Rozoded é"));
+}
+
+void TestFlatEdit::oneLine_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("upperCase");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("held");
+    // A line break, a tab, U+0001, an escape sequence and DEL.
+    const QString hostile = QStringLiteral("ligne1\nligne2\tTAB\u0001\u001b[31mRED\u007f fin");
+    const QString firstName = QStringLiteral("ligne1 ligne2 TAB [31mRED  fin");
+    const QString surname = QStringLiteral("LIGNE1 LIGNE2 TAB [31MRED  FIN");
+    for (const char* path : {"paste key", "menu paste", "drop", "input method", "set"}) {
+        QTest::addRow("%s, first name", path) << path << false << hostile << firstName;
+        QTest::addRow("%s, surname", path) << path << true << hostile << surname;
+    }
+    // Typing: a key's control characters are not text.
+    QTest::newRow("typed as one key")
+        << "key" << false << hostile << QStringLiteral("ligne1ligne2TAB[31mRED fin");
+    QTest::newRow("typed as one key, surname")
+        << "key" << true << hostile << QStringLiteral("LIGNE1LIGNE2TAB[31MRED FIN");
+    QTest::newRow("typed one key at a time")
+        << "keys" << false << hostile << QStringLiteral("ligne1ligne2TAB[31mRED fin");
+    QTest::newRow("pasted, Windows line break")
+        << "paste key" << false << QStringLiteral("Dupont\r\nMartin")
+        << QStringLiteral("Dupont Martin");
+    QTest::newRow("pasted, breaks at both ends")
+        << "paste key" << true << QStringLiteral("\n\tdupont\r\n") << QStringLiteral(" DUPONT ");
+    QTest::newRow("pasted, Unicode breaks and C1 controls")
+        << "paste key" << false << QStringLiteral("A\u2028B\u2029C\u0085D\u009fE")
+        << QStringLiteral("A B C D E");
+    // Blanks of other kinds and format characters are text.
+    QTest::newRow("pasted, no-break space and joiner")
+        << "paste key" << false << QStringLiteral("L\u00e9a\u00a0Marie a\u200db")
+        << QStringLiteral("L\u00e9a\u00a0Marie a\u200db");
+}
+
+void TestFlatEdit::oneLine() {
+    QFETCH(QString, path);
+    QFETCH(bool, upperCase);
+    QFETCH(QString, input);
+    QFETCH(QString, held);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    FlatEdit* field = sheet.first;
+    field->setUpperCase(upperCase);
+    field->setFocus();
+    QApplication::clipboard()->setText(input);
+
+    if (path == QLatin1String("paste key")) {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (path == QLatin1String("menu paste")) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 9),
+                                  field->mapToGlobal(QPoint(20, 9)));
+        QApplication::sendEvent(field, &request);
+        QMenu* menu = openMenu();
+        QVERIFY(menu);
+        QAction* paste = actionNamed(menu, "&Paste");
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        menu->close();
+    } else if (path == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(input);
+        const QPoint at(20, 9);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QVERIFY(drop.isAccepted());
+    } else if (path == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(input);
+        QApplication::sendEvent(field, &commit);
+    } else if (path == QLatin1String("set")) {
+        field->setText(input);
+    } else if (path == QLatin1String("key")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input);
+        QApplication::sendEvent(field, &press);
+    } else {
+        typeText(field, input);
+    }
+
+    QCOMPARE(field->text(), held);
+    QCOMPARE(field->displayText(), held);
+    QCOMPARE(field->cursorPosition(), held.size());
+    QVERIFY(field->hasFocus());
+}
+
+void TestFlatEdit::pasteInTheMiddleIsOneUndoStep_data() {
+    QTest::addColumn<bool>("upperCase");
+    QTest::newRow("first name") << false;
+    QTest::newRow("surname") << true;
+}
+
+void TestFlatEdit::pasteInTheMiddleIsOneUndoStep() {
+    QFETCH(bool, upperCase);
+    FlatEdit edit;
+    edit.setUpperCase(upperCase);
+    typeText(&edit, QStringLiteral("ABCD"));
+    edit.setCursorPosition(2);
+    QApplication::clipboard()->setText(QStringLiteral("x\n\ny"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.text(), upperCase ? QStringLiteral("ABX YCD") : QStringLiteral("ABx yCD"));
+    QCOMPARE(edit.cursorPosition(), 5);
+    typeText(&edit, QStringLiteral("E"));
+    edit.undo(); // the typing after the paste
+    QCOMPARE(edit.text(), upperCase ? QStringLiteral("ABX YCD") : QStringLiteral("ABx yCD"));
+    edit.undo(); // the paste
+    QCOMPARE(edit.text(), QStringLiteral("ABCD"));
+    edit.undo(); // the typing before it
+    QCOMPARE(edit.text(), QString());
 }
 
 void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus_data() {

@@ -4,9 +4,11 @@
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using talviren::FlatMaskEdit;
 
@@ -130,6 +133,8 @@ private Q_SLOTS:
     void escapeRestoresTheTextOnEntry_data();
     void escapeRestoresTheTextOnEntry();
     void escapeUnchangedGoesToTheWindow();
+    void retypedAfterEscapeIsChecked_data();
+    void retypedAfterEscapeIsChecked();
 
     void readOnlyIsDisplayOnly();
     void accessibleTextIsTheValue_data();
@@ -304,7 +309,7 @@ void TestFlatMaskEdit::regionalLayouts() {
 
     // Leaving checks the four year places wherever they are.
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     if (failedPlace < 0) {
         QVERIFY(messages_.isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
@@ -615,7 +620,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
     QVERIFY(sheet.date->isUserModified());
 
     // Still wrong: the next attempt to leave fails again, once.
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTRY_COMPARE(messages_.size(), 2);
@@ -640,7 +645,7 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QCOMPARE(returns.count(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.exam->hasFocus());
@@ -669,7 +674,7 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     QVERIFY(sheet.exam->hasFocus());
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
 }
@@ -696,7 +701,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     }
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
@@ -714,12 +719,12 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
-        QTest::qWait(20);
+        QVERIFY(drainEventQueue());
         QVERIFY(messages_.isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
@@ -735,9 +740,9 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     menu.addAction(QStringLiteral("x"));
     menu.popup(sheet.window.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(menu.isVisible());
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     menu.close();
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
 }
@@ -786,7 +791,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
     QTRY_COMPARE(answered, 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTest::qWait(100);
+    QVERIFY(drainEventQueue());
     answer.stop();
 
     QCOMPARE(shown, 1); // the box taking the focus sets off no second check
@@ -810,7 +815,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QVERIFY(pressKey(Qt::Key_Escape));
     QCOMPARE(sheet.date->value(), kEmpty);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(50);
+    QVERIFY(drainEventQueue());
     QCOMPARE(shown, 1);
     QVERIFY(sheet.exam->hasFocus());
 }
@@ -843,7 +848,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(!sheet.date->isUserModified());
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
@@ -856,6 +861,84 @@ void TestFlatMaskEdit::escapeUnchangedGoesToTheWindow() {
     QVERIFY(pressKey(Qt::Key_Escape));
     QCOMPARE(sheet.window.keys, QList<int>{Qt::Key_Escape});
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
+}
+
+void TestFlatMaskEdit::retypedAfterEscapeIsChecked_data() {
+    QTest::addColumn<Qt::Key>("leave");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Tab, OK clicked, Escape, retyped")
+        << Qt::Key_Tab << QStringLiteral("click") << true;
+    QTest::newRow("Tab, Enter, Escape, retyped") << Qt::Key_Tab << QStringLiteral("enter") << true;
+    QTest::newRow("Return, OK clicked, Escape, retyped")
+        << Qt::Key_Return << QStringLiteral("click") << true;
+    QTest::newRow("Tab, OK clicked, left again as it was")
+        << Qt::Key_Tab << QStringLiteral("click") << false;
+}
+
+// After a failed check the error box closes; then, as the user does in the window that had
+// the box, the keys go to that window (no window manager hands it the activation back).
+// Escape empties the field, the new digits change it again, and leaving it checks it again.
+void TestFlatMaskEdit::retypedAfterEscapeIsChecked() {
+    QFETCH(Qt::Key, leave);
+    QFETCH(QString, answer);
+    QFETCH(bool, escape);
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QStringList boxTexts;
+    talviren::setFailurePresenter([&](const QString& message) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("TALVIREN Version 1.0"),
+                        message + u'.', QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    });
+    QTimer answerer;
+    QPointer<QWidget> last;
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last)
+            return;
+        last = box;
+        boxTexts << box->text();
+        if (answer == QLatin1String("click"))
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton, {});
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    answerer.start(50);
+    QWindow* window = sheet.window.windowHandle();
+    const auto type = [window](const QString& digits) {
+        for (QChar digit : digits)
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + digit.digitValue()));
+    };
+
+    sheet.date->setValue(kEmpty);
+    sheet.tabIntoDate();
+    type(QStringLiteral("120519"));
+    QTest::keyClick(window, leave);
+    QTRY_COMPARE(boxTexts.size(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(sheet.window.focusWidget(), sheet.date);
+
+    QString typedValue = QStringLiteral("12/05/19  ");
+    if (escape) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(sheet.date->value(), kEmpty);
+        type(QStringLiteral("0101"));
+        typedValue = QStringLiteral("01/01/    ");
+    }
+    QCOMPARE(sheet.date->value(), typedValue);
+    QVERIFY(sheet.date->isUserModified());
+    beeps_->clear();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_COMPARE(boxTexts.size(), 2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    answerer.stop();
+    QCOMPARE(boxTexts.last(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                             "abandonner les modifications."));
+    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.window.focusWidget(), sheet.date);
+    QCOMPARE(sheet.date->selectionStart(), escape ? 6 : 8);
+    QCOMPARE(sheet.date->value(), typedValue);
 }
 
 void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
@@ -887,7 +970,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QCOMPARE(sheet.exam->value(), QStringLiteral("27/01/2025"));
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
-    QTest::qWait(20);
+    QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(beeps_->count(), 0);
     QVERIFY(sheet.after->hasFocus());

@@ -1,6 +1,7 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatspinedit.h"
 
+#include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 
 #include <QAccessible>
@@ -15,9 +16,9 @@
 
 #include <functional>
 
-using talviren::FlatSpinEditInteger;
+using talviren::FlatSpinEdit;
 
-using EndPressFn = std::function<void(FlatSpinEditInteger*, QWidget*, QWidget*)>;
+using EndPressFn = std::function<void(FlatSpinEdit*, QWidget*, QWidget*)>;
 Q_DECLARE_METATYPE(EndPressFn)
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 struct Sheet {
     RecordingWindow window;
     QLineEdit* before = new QLineEdit(&window);
-    FlatSpinEditInteger* height = new FlatSpinEditInteger(&window);
+    FlatSpinEdit* height = new FlatSpinEdit(&window);
     QLineEdit* after = new QLineEdit(&window);
 
     Sheet() {
@@ -42,7 +43,7 @@ struct Sheet {
     bool show() { return window.showActive(); }
 };
 
-QWidget* button(FlatSpinEditInteger* spin, bool up) {
+QWidget* button(FlatSpinEdit* spin, bool up) {
     return up ? spin->upButton() : spin->downButton();
 }
 
@@ -62,7 +63,7 @@ void moveTo(QWidget* w, QPoint at) {
     QTest::mouseMove(w, at);
 }
 // One tick of the repeat timer, without waiting for it.
-void tick(FlatSpinEditInteger* spin) {
+void tick(FlatSpinEdit* spin) {
     QVERIFY(spin->repeatTimer()->isActive());
     QMetaObject::invokeMethod(spin->repeatTimer(), "timeout");
 }
@@ -102,19 +103,19 @@ private Q_SLOTS:
 private:
     int drags_ = 0;
     talviren::DragStarter previousStarter_;
-    FlatSpinEditInteger::HeldButtons previousHeld_;
+    FlatSpinEdit::HeldButtons previousHeld_;
 };
 
 void TestFlatSpinEdit::init() {
     drags_ = 0;
     previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
     heldButtons = Qt::NoButton;
-    previousHeld_ = FlatSpinEditInteger::setHeldButtonsSource([] { return heldButtons; });
+    previousHeld_ = FlatSpinEdit::setHeldButtonsSource([] { return heldButtons; });
 }
 
 void TestFlatSpinEdit::cleanup() {
     talviren::setDragStarter(previousStarter_);
-    FlatSpinEditInteger::setHeldButtonsSource(previousHeld_);
+    FlatSpinEdit::setHeldButtonsSource(previousHeld_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -134,7 +135,7 @@ void TestFlatSpinEdit::value_data() {
 void TestFlatSpinEdit::value() {
     QFETCH(QString, text);
     QFETCH(int, value);
-    FlatSpinEditInteger spin;
+    FlatSpinEdit spin;
     spin.setRange(30, 250);
     spin.setText(text);
     QCOMPARE(spin.text(), text);
@@ -322,8 +323,11 @@ void TestFlatSpinEdit::repeatWithRealTime() {
     QCOMPARE(sheet.height->repeatTimer()->interval(), 100);
     release(down, down->rect().center());
     const int released = sheet.height->value();
-    QTest::qWait(250);
-    QCOMPARE(sheet.height->value(), released); // nothing after the release
+    // Nothing after the release: the repeat timer is stopped, and a tick it had already
+    // queued would have come by the time the queue is drained.
+    QVERIFY(!sheet.height->repeatTimer()->isActive());
+    QVERIFY(drainEventQueue());
+    QCOMPARE(sheet.height->value(), released);
 }
 
 // However the press ends, the repeat stops with it: only a release over the button
@@ -361,14 +365,14 @@ void TestFlatSpinEdit::holdEndsWithThePress_data() {
     }) << "169";
     QTest::newRow("window hidden")
         << EndPress([](auto*, QWidget*, QWidget* window) { window->hide(); }) << "169";
-    QTest::newRow("field hidden") << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) {
+    QTest::newRow("field hidden") << EndPress([](FlatSpinEdit* spin, QWidget*, QWidget*) {
         spin->hide();
     }) << "169";
     QTest::newRow("field disabled")
-        << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) { spin->setEnabled(false); })
+        << EndPress([](FlatSpinEdit* spin, QWidget*, QWidget*) { spin->setEnabled(false); })
         << "169";
     QTest::newRow("no button held at the tick")
-        << EndPress([](FlatSpinEditInteger* spin, QWidget*, QWidget*) {
+        << EndPress([](FlatSpinEdit* spin, QWidget*, QWidget*) {
                heldButtons = Qt::NoButton; // the release went to another window
                tick(spin);
            })
@@ -415,8 +419,8 @@ void TestFlatSpinEdit::changeSignals() {
     QFETCH(int, changes);
     Sheet sheet;
     sheet.height->setText(start);
-    QSignalSpy texts(sheet.height, &FlatSpinEditInteger::textChanged);
-    QSignalSpy values(sheet.height, &FlatSpinEditInteger::valueChanged);
+    QSignalSpy texts(sheet.height, &FlatSpinEdit::textChanged);
+    QSignalSpy values(sheet.height, &FlatSpinEdit::valueChanged);
     QTest::mouseClick(sheet.height->upButton(), Qt::LeftButton);
     QCOMPARE(texts.count(), changes);
     QCOMPARE(values.count(), changes);
@@ -452,7 +456,7 @@ void TestFlatSpinEdit::textIsDisplayOnly() {
     Sheet sheet;
     QVERIFY(sheet.show());
     sheet.before->setFocus();
-    QSignalSpy started(sheet.height, &FlatSpinEditInteger::dragStarted);
+    QSignalSpy started(sheet.height, &FlatSpinEdit::dragStarted);
     QLineEdit* text = sheet.height->textPart();
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 9));
     QCOMPARE(started.count(), 1);
@@ -529,7 +533,7 @@ void TestFlatSpinEdit::accessibleAsOneSpinBox() {
 void TestFlatSpinEdit::layoutAndLook() {
     Sheet sheet;
     QVERIFY(sheet.show());
-    FlatSpinEditInteger* spin = sheet.height;
+    FlatSpinEdit* spin = sheet.height;
     QCOMPARE(spin->upButton()->geometry(), QRect(82, 1, 22, 9));
     QCOMPARE(spin->downButton()->geometry(), QRect(82, 10, 22, 9));
     QCOMPARE(spin->textPart()->geometry(), QRect(1, 1, 81, 18));

@@ -46,8 +46,8 @@ void TestHeaderPanel::flatBand_data() {
 void TestHeaderPanel::flatBand() {
     QFETCH(QColor, colour);
     HeaderPanel band;
-    band.setColorStart(colour);
-    QCOMPARE(band.colorStart(), colour);
+    band.setColor(colour);
+    QCOMPARE(band.color(), colour);
     band.resize(769, 105);
     const QImage image = band.grab().toImage();
     // Flat to the very edges: no bevel, no caption, no gradient.
@@ -61,9 +61,9 @@ void TestHeaderPanel::flatBand() {
 void TestHeaderPanel::colourChangeRepaints() {
     HeaderPanel band;
     band.resize(100, 40);
-    band.setColorStart(QColor(177, 202, 147));
+    band.setColor(QColor(177, 202, 147));
     QCOMPARE(band.grab().toImage().pixelColor(50, 20), QColor(177, 202, 147));
-    band.setColorStart(QColor(140, 132, 104));
+    band.setColor(QColor(140, 132, 104));
     QCOMPARE(band.grab().toImage().pixelColor(50, 20), QColor(140, 132, 104));
 }
 

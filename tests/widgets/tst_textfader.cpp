@@ -7,6 +7,8 @@
 #include "../support/manualclock.h"
 #include "../support/recordingwindow.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
@@ -106,6 +108,9 @@ private Q_SLOTS:
     void onlyItsRectangleIsRepainted();
     void wrapsCentredAndCut();
     void noAccelerators();
+
+    void readAsALabelOfTheShownLine();
+    void toldOncePerChangeOfLine();
 
 private:
     RecordingWindow* window_ = nullptr;
@@ -457,6 +462,55 @@ void TestTextFader::noAccelerators() {
     const int without = inkWidth(QStringLiteral("RD"));
     QVERIFY2(withAmpersand > without + 4,
              qPrintable(QStringLiteral("%1 %2").arg(withAmpersand).arg(without)));
+}
+
+// A screen reader sees a label whose name and text are the line now fully shown; while the
+// next line fades in, the one shown last.
+void TestTextFader::readAsALabelOfTheShownLine() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(fader_);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::StaticText);
+    const auto read = [iface] {
+        QAccessibleTextInterface* text = iface->textInterface();
+        const QString name = iface->text(QAccessible::Name);
+        return text && text->text(0, text->characterCount()) == name ? name : QStringLiteral("?");
+    };
+    QCOMPARE(read(), QString()); // the empty rectangle
+    run(*fader_, *clock_, 24);
+    QCOMPARE(fader_->level(), 96);
+    QCOMPARE(read(), QString()); // the first line still fading in
+    run(*fader_, *clock_, 1);
+    QCOMPARE(read(), QStringLiteral("Ligne 1"));
+    run(*fader_, *clock_, 24);
+    QCOMPARE(fader_->currentIndex(), 1);
+    QCOMPARE(read(), QStringLiteral("Ligne 1"));
+    run(*fader_, *clock_, 1);
+    QCOMPARE(read(), QStringLiteral("Ligne 2"));
+    fader_->setLines({QStringLiteral("Autre")});
+    QCOMPARE(read(), QString());
+}
+
+// Assistive tools are told once per line, when it is fully shown, not at every step; over
+// the nine lines and back to the first, ten times. (Offscreen, Qt has no bridge that would
+// pass the name change on; the fader tells both at the one place, and the end-to-end test
+// hears them over AT-SPI.)
+void TestTextFader::toldOncePerChangeOfLine() {
+    QStringList names;
+    QList<int> levels;
+    connect(fader_, &TextFader::shownLineChanged, this, [&](const QString& line) {
+        names << line;
+        levels << fader_->level();
+    });
+    run(*fader_, *clock_, 10 * 25);
+    QCOMPARE(fader_->stepCount(), 250);
+    QStringList expected = nineLines();
+    expected << expected.first();
+    QCOMPARE(names, expected);
+    QCOMPARE(levels, QList<int>(10, 100));
+    // New lines: the rectangle is empty again, and said so once.
+    fader_->setLines({QStringLiteral("Autre")});
+    QCOMPARE(names.size(), 11);
+    QCOMPARE(names.last(), QString());
 }
 
 QTEST_MAIN(TestTextFader)

@@ -87,8 +87,14 @@ def read_dump(path):
         return [json.loads(line) for line in f if line.strip()]
 
 
+WINDOW_SIZE = (769, 566)
+
+
 def main_window_widgets(dump):
-    return [w for w in dump if w.get("window") == "programform" and "name" in w]
+    """The main window (the top-level window of its size) and its widgets."""
+    name = next((w["name"] for w in dump if w.get("window") == w.get("name") is not None
+                 and (w["width"], w["height"]) == WINDOW_SIZE), None)
+    return [w for w in dump if "name" in w and w.get("window") == name]
 
 
 class Run:
@@ -202,8 +208,10 @@ class Run:
 
     def start_windows(self, dump, name):
         exe = r"C:\Program Files\TALVIREN\bin\talviren.exe"
+        # TALVIREN_WINEDEBUG: wine's debug channels for the program (its log in DIR).
+        env = dict(self.env, WINEDEBUG=os.environ.get("TALVIREN_WINEDEBUG", "-all"))
         return self.session.spawn(name, ["wine", exe, "--test-dump",
-                                         self.windows_path(dump)], env=self.env)
+                                         self.windows_path(dump)], env=env)
 
     def quit(self, process, window, what):
         """"Quitter", then Enter on the question's default button "Oui"."""
@@ -282,7 +290,8 @@ class Run:
                 f"{len(pictures)}")
         others = [w for w in main_window_widgets(self.linux_dump)
                   if w["class"] not in ("talviren::Picture", "talviren::ImageButton",
-                                        "talviren::HeaderPanel", "Tprogramform")
+                                        "talviren::HeaderPanel")
+                  and (w["width"], w["height"]) != WINDOW_SIZE
                   and w["width"] > 0 and w["name"]]
 
         def covered(p):
@@ -341,11 +350,13 @@ class Run:
                 return w["x"] + w["width"] // 2, w["y"] + w["height"] // 2
         raise Fatal(f"no field {accessible!r} in the Linux dump")
 
-    def chart_centre(self, name):
-        for w in main_window_widgets(self.linux_dump):
-            if w["name"] == name:
-                return w["x"] + w["width"] // 2, w["y"] + w["height"] // 2
-        raise Fatal(f"no {name} in the Linux dump")
+    def hume_chart(self, dump):
+        """The Hume chart: the left one of the two bar charts."""
+        charts = sorted((w for w in main_window_widgets(dump)
+                         if w["class"].endswith("BarChart")), key=lambda w: w["x"])
+        if len(charts) != 2:
+            raise Fatal(f"not two bar charts in the dump: {charts}")
+        return charts[0]
 
     def wait_job(self, count):
         def jobs():
@@ -405,8 +416,8 @@ class Run:
         x0, y0 = box[0], box[1]
 
         # A press on the Hume chart, answered by one injected click.
-        cx, cy = self.chart_centre("Chart1")
-        self.click(x0 + cx, y0 + cy)
+        chart = self.hume_chart(self.linux_dump)
+        self.click(x0 + chart["x"] + chart["width"] // 2, y0 + chart["y"] + chart["height"] // 2)
 
         # The birth date, typed: Tab from the first name selects its whole text.
         fx, fy = self.field_centre("Prénom")
@@ -456,8 +467,8 @@ class Run:
                 f"{boxes}")
         clicks = next((w["clicks"] for w in result if "clicks" in w), None)
         c.equal(clicks, "sendinput", "synthetic clicks go through SendInput")
-        chart = next((w for w in main_window_widgets(result) if w["name"] == "Chart1"), {})
-        c.equal(chart.get("presses"), 2, "the chart got the press and one injected click")
+        c.equal(self.hume_chart(result)["presses"], 2,
+                "the chart got the press and one injected click")
 
     def click_web_address(self, box):
         c = self.checks
@@ -546,8 +557,11 @@ class Run:
                  "the About window closed")
         self.quit(process, window, "the Linux program")
         about = read_dump(dump)
-        names = {w.get("window") for w in about if w.get("name") and w.get("window")}
-        window_name = next((n for n in names if n and "ropos" in n), None)
+        main = {w["window"] for w in main_window_widgets(about)}
+        window_name = next((w["window"] for w in about
+                            if w.get("class") == "talviren::LinkLabel"
+                            and f"<{WEB_ADDRESS}" in w.get("text", "")
+                            and w["window"] not in main), None)
         return [w for w in about if w.get("window") == window_name]
 
     def close(self):

@@ -31,38 +31,46 @@ cleanup() {
 }
 trap cleanup EXIT
 # French regional settings, as on the doctors' machines: wine takes them from the Unix
-# locale, made here once per prefix (the machine may have none but C).
+# locale of each of its processes (the machine may have none but C, so it is made here,
+# once per prefix). Every wine process of the prefix gets them, winepath too: one started
+# under other settings would rewrite the prefix's regional settings for all.
 locales=$WINEPREFIX/../talviren-locale
-if [[ ! -d "$locales/fr_FR.UTF-8" ]]; then
-    mkdir -p "$locales"
-    localedef -i fr_FR -f UTF-8 "$locales/fr_FR.UTF-8" >/dev/null 2>&1
-fi
-export LOCPATH=$locales
-export LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
+french=(env LOCPATH="$locales" LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+windows_path() { "${french[@]}" winepath -w "$1" 2>/dev/null; }
+# The locale and the prefix's own environment, set up by one test at a time (CTest runs
+# several at once), the environment written again when it changes.
+settings="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation"
+(
+    flock 9
+    if [[ ! -d "$locales/fr_FR.UTF-8" ]]; then
+        rm -rf "$locales.new"
+        mkdir -p "$locales.new"
+        localedef -i fr_FR -f UTF-8 "$locales.new/fr_FR.UTF-8" >/dev/null 2>&1
+        mv "$locales.new" "$locales"
+    fi
+    if [[ "$(cat "$WINEPREFIX/.talviren-environment" 2>/dev/null)" != "$settings" ]]; then
+        if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
+            "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /f \
+                /d "$QT_QPA_PLATFORM"
+        else
+            "${french[@]}" wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
+        fi >/dev/null 2>&1
+        "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
+            /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1 &&
+            echo "$settings" >"$WINEPREFIX/.talviren-environment"
+    fi
+) 9>"$WINEPREFIX.lock"
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-windows_path() { winepath -w "$1" 2>/dev/null; }
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 args=("$@")
-# The prefix's own environment, written again when it changes.
-settings="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_QPA_FONTDIR=/usr/share/fonts/truetype/liberation"
-if [[ "$(cat "$WINEPREFIX/.talviren-environment" 2>/dev/null)" != "$settings" ]]; then
-    if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
-        wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /f /d "$QT_QPA_PLATFORM"
-    else
-        wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
-    fi >/dev/null 2>&1
-    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
-        /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1 &&
-        echo "$settings" >"$WINEPREFIX/.talviren-environment"
-fi
 log=
 if [[ "$(basename "$program")" == tst_* ]] && [[ " $* " != *" -o "* ]]; then
     log=$(mktemp "${TMPDIR:-/tmp}/talviren-test-log.XXXXXX")
     args+=(-o "$(windows_path "$log"),txt")
 fi
-wine "$program" "${args[@]}"
+"${french[@]}" wine "$program" "${args[@]}"
 status=$?
 if [[ -n "$log" ]]; then
     cat "$log"

@@ -4,7 +4,8 @@
 # wine, sheets-aarch64 under qemu-aarch64) and compares their outputs byte for byte.
 # Wine gets a prefix of its own in a temporary folder, removed at the end, with no display
 # and no debug output, so it runs the same as root, on a CI machine or beside other wines.
-# Exit 77 (skipped) only when a compiler or runner is not installed.
+# Exit 77 (skipped) only when a compiler or runner is not installed; a checker missing
+# although its compiler is there is a failure (the build lost it).
 set -uo pipefail
 native=$1
 folder=$2
@@ -37,7 +38,22 @@ compare() { # name output
     ran=$((ran + 1))
 }
 
-if [[ -x "$folder/sheets-windows.exe" ]] && command -v wine >/dev/null; then
+# built NAME COMPILER: whether FOLDER holds the checker NAME; a failure when its
+# compiler was found and the checker is not there.
+built() {
+    if [[ " $missing " == *" $2 "* ]]; then
+        return 1
+    fi
+    if [[ ! -x "$folder/$1" ]]; then
+        echo "FAIL: $1 was not built although $2 is installed"
+        failed=1
+        return 1
+    fi
+}
+
+if ! built sheets-windows.exe x86_64-w64-mingw32-g++-posix; then
+    :
+elif command -v wine >/dev/null; then
     wineprefix=$work/wine
     mkdir -p "$wineprefix"
     if (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$wineprefix" WINEDEBUG=-all \
@@ -50,10 +66,12 @@ if [[ -x "$folder/sheets-windows.exe" ]] && command -v wine >/dev/null; then
         failed=1
     fi
 else
-    missing="$missing wine-or-sheets-windows.exe"
+    missing="$missing wine"
 fi
 
-if [[ -x "$folder/sheets-aarch64" ]] && command -v qemu-aarch64 >/dev/null; then
+if ! built sheets-aarch64 aarch64-linux-gnu-g++; then
+    :
+elif command -v qemu-aarch64 >/dev/null; then
     if qemu-aarch64 "$folder/sheets-aarch64" "$work/aarch64.txt"; then
         compare aarch64 "$work/aarch64.txt"
     else
@@ -61,7 +79,7 @@ if [[ -x "$folder/sheets-aarch64" ]] && command -v qemu-aarch64 >/dev/null; then
         failed=1
     fi
 else
-    missing="$missing qemu-aarch64-or-sheets-aarch64"
+    missing="$missing qemu-aarch64"
 fi
 
 ((failed)) && exit 1

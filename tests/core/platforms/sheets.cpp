@@ -62,17 +62,17 @@ std::vector<Sheet> sheets() {
 void writeSheet(std::FILE* out, const Sheet& s) {
     const std::string_view sex = s.male ? kMale : kFemale;
     const CompositionResult results[] = {
-        CompositionFromWater(HumeWater(sex, s.weight, s.height), s.weight),
-        CompositionFromWater(WatsonWater(sex, s.weight, s.height, s.age), s.weight),
+        compositionFromWater(humeWater(sex, s.weight, s.height), s.weight),
+        compositionFromWater(watsonWater(sex, s.weight, s.height, s.age), s.weight),
     };
     std::string line = std::string(s.male ? "M" : "F") + " H=" + std::to_string(s.height) +
                        " W=" + std::to_string(s.weight) + " A=" + std::to_string(s.age) + ":";
     for (const CompositionResult& r : results) {
-        for (double v : {r.TotalWater, r.LeanMass, r.FatMass, r.DryLeanMass})
-            line += " " + NumberText(v, ",");
+        for (double v : {r.totalWater, r.leanMass, r.fatMass, r.dryLeanMass})
+            line += " " + numberText(v, ",");
         line += " |";
-        for (double v : {r.DryLeanMass, r.TotalWater, r.FatMass})
-            line += " " + PercentText(MarkPercent(v, r.DryLeanMass, r.TotalWater, r.FatMass), ",");
+        for (double v : {r.dryLeanMass, r.totalWater, r.fatMass})
+            line += " " + percentText(markPercent(v, r.dryLeanMass, r.totalWater, r.fatMass), ",");
         line += " |";
     }
     std::fprintf(out, "%s\n", line.c_str());
@@ -102,12 +102,12 @@ void writeDates(std::FILE* out) {
     for (const char* pattern : patterns)
         for (int now : {1, 50, 2000, 2025, 2075, 9999})
             for (const std::string& text : texts) {
-                std::string sep(DateSeparatorOf(pattern));
+                std::string sep(dateSeparatorOf(pattern));
                 std::string t = text;
                 for (char& c : t)
                     if (c == '/')
                         c = sep[0];
-                const auto d = ReadDate(t, pattern, sep, now);
+                const auto d = readDate(t, pattern, sep, now);
                 if (d)
                     std::fprintf(out, "date %s '%s' %d: %d-%d-%d\n", pattern, t.c_str(), now,
                                  d->year, d->month, d->day);
@@ -162,8 +162,8 @@ void writeNumbers(std::FILE* out) {
         std::string hex(16, '0');
         for (int i = 15; i >= 0; --i, bits >>= 4)
             hex[std::size_t(i)] = "0123456789abcdef"[bits & 15];
-        std::fprintf(out, "number %s: %s %s\n", hex.c_str(), NumberText(v, ",").c_str(),
-                     PercentText(v, ",").c_str());
+        std::fprintf(out, "number %s: %s %s\n", hex.c_str(), numberText(v, ",").c_str(),
+                     percentText(v, ",").c_str());
     }
 }
 

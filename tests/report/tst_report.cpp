@@ -1,9 +1,11 @@
-// The report object: the chart copy, the data handler with its colour switch, and Print()
+// The report object: the chart copy, the chart copy with its colour switch, and print()
 // against a print system of the test's own: one page per print, each failure with its
-// message and nothing printed, and a print asked for while one is produced.
+// message and nothing printed, a stopped printer's queue taking the page, the printer work
+// off the GUI thread with the pointer busy meanwhile, and a print asked for while one is
+// produced.
 
-#include "report/impression.h"
 #include "report/printsystem.h"
+#include "report/report.h"
 #include "widgets/barchart.h"
 #include "widgets/barseries.h"
 #include "widgets/failure.h"
@@ -11,9 +13,14 @@
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
+#include "../support/reportboxes.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace talviren;
 
@@ -73,49 +80,61 @@ private:
 struct Fixture {
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"));
     std::unique_ptr<BarChart> watson = screenChart(QStringLiteral("Formule de WATSON"));
-    TQuickReportImage report;
+    Report report;
     std::shared_ptr<FakePrintSystem::State> printers = std::make_shared<FakePrintSystem::State>();
     QStringList failures;
 
+    ReportContents contents;
+
     Fixture() {
-        report.setSourceCharts(hume.get(), watson.get());
+        contents.surname = QStringLiteral("DUPONT");
+        contents.humeChart = hume.get();
+        contents.watsonChart = watson.get();
+        report.setContents(contents);
         report.setPrintSystem(std::make_unique<FakePrintSystem>(printers));
-        report.QRLabel2->setCaption(QStringLiteral("DUPONT"));
     }
 
-    // Print() as a handler runs it: a failure ends up in the presenter.
+    // print() as a handler runs it, then the print's end: a failure ends up in the
+    // presenter.
     void print() {
         const RecordedFailures recorded;
-        guarded([this] { report.Print(); });
+        QSignalSpy ended(&report, &Report::printEnded);
+        guarded([this] { report.print(contents); });
+        QVERIFY(ended.wait(20000));
         failures << recorded.messages;
     }
 };
 
+const QString kUnreachable =
+    QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
+const QString kStopped = QStringLiteral(
+    "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en marche");
+
 } // namespace
 
-class TestImpression : public QObject {
+class TestReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void copyChartReplacesSeriesAndSettings();
-    void dataRequestKeepsMoreDataAndScreenColours_data();
-    void dataRequestKeepsMoreDataAndScreenColours();
+    void chartCopyKeepsScreenColours();
     void chartsNeverShownInPaperColours();
-    void printMakesOnePageWithTwoDataRequests();
+    void printMakesOnePageAndCopiesTheChartsTwice();
     void failures_data();
     void failures();
     void printAskedWhilePrintingStartsNothing();
     void printersReadAfreshAtEachPrint();
+    void printerWorkOffTheGuiThread();
 };
 
-void TestImpression::copyChartReplacesSeriesAndSettings() {
+void TestReport::copyChartReplacesSeriesAndSettings() {
     Fixture f;
-    BarChart& inner = f.report.QRChart1->chart();
-    QCOMPARE(inner.objectName(), QStringLiteral("QRDBChart1"));
+    BarChart& inner = reportChartBox(f.report, "humeChart")->chart();
+    QCOMPARE(inner.objectName(), QStringLiteral("humeChartCopy"));
     QCOMPARE(inner.seriesCount(), 1); // the design series, with value marks
     QCOMPARE(inner.series(0)->settings().marks.style, MarkStyle::Value);
     QPointer<BarSeries> design = inner.series(0);
 
-    CopyChart(*f.hume, *f.report.QRChart1);
+    copyChart(*f.hume, *reportChartBox(f.report, "humeChart"));
     QVERIFY(design.isNull()); // destroyed
     QCOMPARE(inner.settings(), f.hume->settings());
     QCOMPARE(inner.seriesCount(), 1);
@@ -126,38 +145,31 @@ void TestImpression::copyChartReplacesSeriesAndSettings() {
     // A copy is independent of its source, and a second copy does not accumulate.
     f.hume->series(0)->clear();
     QCOMPARE(inner.series(0)->count(), 3);
-    CopyChart(*f.hume, *f.report.QRChart1);
+    copyChart(*f.hume, *reportChartBox(f.report, "humeChart"));
     QCOMPARE(inner.seriesCount(), 1);
     QCOMPARE(inner.series(0)->count(), 0);
 }
 
-void TestImpression::dataRequestKeepsMoreDataAndScreenColours_data() {
-    QTest::addColumn<bool>("moreData");
-    QTest::newRow("true") << true;
-    QTest::newRow("false") << false;
-}
-
-void TestImpression::dataRequestKeepsMoreDataAndScreenColours() {
-    QFETCH(bool, moreData);
+void TestReport::chartCopyKeepsScreenColours() {
     Fixture f;
     const ChartSettings before = f.hume->settings();
-    bool more = moreData;
-    f.report.QuickRepNeedData(&f.report, more);
-    QCOMPARE(more, moreData);
+    f.report.copyCharts();
     QCOMPARE(f.hume->settings(), before);
     QCOMPARE(f.watson->panelColor(), kScreenPanel);
     QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(Qt::white));
-    for (ChartBox* box : {f.report.QRChart1, f.report.QRChart2}) {
+    for (ChartBox* box :
+         {reportChartBox(f.report, "humeChart"), reportChartBox(f.report, "watsonChart")}) {
         QCOMPARE(box->chart().panelColor(), QColor(Qt::white));
         QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(Qt::black));
         QCOMPARE(box->chart().settings().title.bandColor, kScreenPanel); // shows on white
     }
-    QCOMPARE(f.report.QRChart2->chart().titleText(), QStringLiteral("Formule de WATSON"));
+    QCOMPARE(reportChartBox(f.report, "watsonChart")->chart().titleText(),
+             QStringLiteral("Formule de WATSON"));
 }
 
 // The charts are visible and repaint during a print, yet no event is handled while one of
 // them has its paper colours.
-void TestImpression::chartsNeverShownInPaperColours() {
+void TestReport::chartsNeverShownInPaperColours() {
     Fixture f;
     f.hume->show();
     f.watson->show();
@@ -169,11 +181,11 @@ void TestImpression::chartsNeverShownInPaperColours() {
     QVERIFY(watch.paintsOfCharts > 0); // the repaints asked for by the switch came after it
 }
 
-void TestImpression::printMakesOnePageWithTwoDataRequests() {
+void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {
     if (!pdf::available())
         QSKIP("poppler-utils not installed");
     Fixture f;
-    QSignalSpy requests(&f.report, &TQuickReportImage::dataRequested);
+    QSignalSpy requests(&f.report, &Report::chartsCopied);
     f.print();
     QVERIFY(f.failures.isEmpty());
     QCOMPARE(requests.count(), 2);
@@ -188,38 +200,59 @@ void TestImpression::printMakesOnePageWithTwoDataRequests() {
     QVERIFY(!f.report.isPrinting());
 }
 
-void TestImpression::failures_data() {
+void TestReport::failures_data() {
     QTest::addColumn<QStringList>("printers");
     QTest::addColumn<QString>("defaultPrinter");
+    QTest::addColumn<bool>("reachable");
     QTest::addColumn<bool>("usable");
+    QTest::addColumn<bool>("stopped");
     QTest::addColumn<bool>("opens");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<PrintAnswer>("submission");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("pages"); // PDF pages written (a refused one is written, not taken)
 
     const QStringList two = {"PDF", "Autre"};
-    QTest::newRow("no printer") << QStringList{} << "" << true << true << true
+    const PrintAnswer done = PrintAnswer::Done;
+    QTest::newRow("no printer") << QStringList{} << "" << true << true << false << true << done
                                 << "Aucune imprimante n'est installée" << 0;
-    QTest::newRow("no default") << two << "" << true << true << true
+    QTest::newRow("no default") << two << "" << true << true << false << true << done
                                 << "Aucune imprimante par défaut sélectionnée" << 0;
-    QTest::newRow("unusable (stopped, rejecting, invalid)")
-        << two << "PDF" << false << true << true << "Imprimante sélectionnée incorrecte" << 0;
-    QTest::newRow("painting cannot begin")
-        << two << "PDF" << true << false << true << "Imprimante sélectionnée incorrecte" << 0;
-    QTest::newRow("job refused") << two << "PDF" << true << true << false
-                                 << "Imprimante sélectionnée incorrecte" << 1;
+    QTest::newRow("print server not answering")
+        << two << "PDF" << false << true << false << true << done << kUnreachable << 0;
+    QTest::newRow("unusable (rejecting, invalid)")
+        << two << "PDF" << true << false << false << true << done
+        << "Imprimante sélectionnée incorrecte" << 0;
+    QTest::newRow("painting cannot begin") << two << "PDF" << true << true << false << false << done
+                                           << "Imprimante sélectionnée incorrecte" << 0;
+    QTest::newRow("job refused") << two << "PDF" << true << true << false << true
+                                 << PrintAnswer::Refused << "Imprimante sélectionnée incorrecte"
+                                 << 1;
+    QTest::newRow("submission not answered") << two << "PDF" << true << true << false << true
+                                             << PrintAnswer::Unreachable << kUnreachable << 1;
+    // Not a failure: the page is in the queue, and the user is told where it waits.
+    QTest::newRow("printer stopped, its queue taking jobs")
+        << two << "PDF" << true << true << true << true << done << kStopped << 1;
 }
 
-void TestImpression::failures() {
+void TestReport::failures() {
     QFETCH(QStringList, printers);
     QFETCH(QString, defaultPrinter);
+    QFETCH(bool, reachable);
     QFETCH(bool, usable);
+    QFETCH(bool, stopped);
     QFETCH(bool, opens);
-    QFETCH(bool, accepted);
+    QFETCH(PrintAnswer, submission);
     QFETCH(QString, message);
     QFETCH(int, pages);
     Fixture f;
-    f.printers->settings = {printers, defaultPrinter, usable, opens, accepted};
+    FakePrintSystem::Settings& s = f.printers->settings;
+    s.printers = printers;
+    s.defaultPrinter = defaultPrinter;
+    s.reachable = reachable;
+    s.printerUsable = usable;
+    s.printerStopped = stopped;
+    s.deviceOpens = opens;
+    s.submission = submission;
     const ChartSettings hume = f.hume->settings();
     const ChartSettings watson = f.watson->settings();
     f.print();
@@ -231,6 +264,7 @@ void TestImpression::failures() {
         written += QFile::exists(job.file) ? 1 : 0;
     QCOMPARE(written, pages);
     QVERIFY(!f.report.isPrinting());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
     // The next print starts from scratch.
     f.failures.clear();
@@ -240,27 +274,26 @@ void TestImpression::failures() {
     QVERIFY(QFile::exists(f.printers->jobs.last().file));
 }
 
-// A print asked for while a page is produced (the events let through meanwhile) does
-// nothing: one job, two data requests.
-void TestImpression::printAskedWhilePrintingStartsNothing() {
+// A print asked for while a page is produced (the print server holding its answer) does
+// nothing: one job, two chart copies.
+void TestReport::printAskedWhilePrintingStartsNothing() {
     Fixture f;
-    QSignalSpy requests(&f.report, &TQuickReportImage::dataRequested);
-    bool asked = false;
-    f.printers->onOpen = [&] {
-        if (asked)
-            return;
-        asked = true;
-        QMetaObject::invokeMethod(
-            &f.report, [&f] { guarded([&f] { f.report.Print(); }); }, Qt::QueuedConnection);
-    };
-    f.print();
-    QVERIFY(asked);
-    QCoreApplication::processEvents();
+    QSignalSpy requests(&f.report, &Report::chartsCopied);
+    QSignalSpy ended(&f.report, &Report::printEnded);
+    f.printers->gate.hold();
+    guarded([&f] { f.report.print(f.contents); });
+    QTRY_VERIFY(f.printers->gate.waiting());
+    guarded([&f] { f.report.print(f.contents); });
+    QVERIFY(f.report.isPrinting());
+    f.printers->gate.release();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(f.printers->gate.passed(), 1);
     QCOMPARE(f.printers->jobs.size(), 1);
     QCOMPARE(requests.count(), 2);
+    QCOMPARE(ended.count(), 1);
 }
 
-void TestImpression::printersReadAfreshAtEachPrint() {
+void TestReport::printersReadAfreshAtEachPrint() {
     Fixture f;
     f.printers->settings.printers.clear();
     f.print();
@@ -272,5 +305,33 @@ void TestImpression::printersReadAfreshAtEachPrint() {
     QCOMPARE(f.printers->jobs.size(), 1);
 }
 
-QTEST_MAIN(TestImpression)
-#include "tst_impression.moc"
+// While the print server takes its time, print() has returned, the GUI thread goes on
+// handling events, and the pointer shows the program busy; afterwards it is back.
+void TestReport::printerWorkOffTheGuiThread() {
+    Fixture f;
+    QSignalSpy ended(&f.report, &Report::printEnded);
+    f.printers->gate.hold();
+    guarded([&f] { f.report.print(f.contents); });
+    QVERIFY(f.report.isPrinting());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTRY_VERIFY(f.printers->gate.waiting());
+    QVERIFY(f.printers->lastThread != QThread::currentThreadId());
+    // A timer of the GUI thread fires while the print waits for the server.
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QVERIFY(f.printers->gate.waiting());
+    QCOMPARE(ended.count(), 0);
+
+    f.printers->gate.release();
+    QVERIFY(ended.wait(20000));
+    QVERIFY(f.failures.isEmpty());
+    QCOMPARE(f.printers->jobs.size(), 1);
+    QVERIFY(f.printers->lastThread != QThread::currentThreadId());
+    QVERIFY(!f.report.isPrinting());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

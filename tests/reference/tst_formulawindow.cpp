@@ -2,7 +2,7 @@
 // pixels, its stacking, and how it closes (right click anywhere, the context-menu key) and
 // does not (left clicks, other keys).
 
-#include "reference/formules.h"
+#include "reference/formulawindow.h"
 #include "widgets/fonts.h"
 
 #include "../support/windowclicks.h"
@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+
+using namespace talviren;
 
 namespace {
 
@@ -35,87 +37,93 @@ const Qt::Alignment kLT = Qt::AlignLeft | Qt::AlignTop;
 const Qt::Alignment kLC = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRC = Qt::AlignRight | Qt::AlignVCenter;
 
-// The card as it should read. Label11 sizes itself to its text (right edge 697).
+// The card as it should read. The units heading sizes itself to its text (right edge 697).
 const Caption kCard[] = {
-    {"Label5",
+    {"waterHeading",
      "Evaluation de l' eau corporelle totale",
      {23, 100, 394, 22},
      21,
      false,
      kHeading,
      kLT},
-    {"Label20", "Formule de HUME", {26, 127, 135, 20}, 11, true, kWhite, kLC},
-    {"Label6",
+    {"humeHeading", "Formule de HUME", {26, 127, 135, 20}, 11, true, kWhite, kLC},
+    {"humeMen",
      "Eau totale Hommes = - 14,012934 + ( 0,296785 x Poids ) + ( 0,194786 x Taille )",
      {24, 144, 673, 19},
      16,
      true,
      kWhite,
      kLC},
-    {"Label15",
+    {"humeWomen",
      "Eau totale Femmes = - 35,270121 + ( 0,183809 x Poids ) + ( 0,34454 x Taille )",
      {24, 160, 577, 19},
      16,
      true,
      kWhite,
      kLC},
-    {"Label1", "Formule de WATSON", {26, 183, 223, 20}, 11, true, kWhite, kLC},
-    {"Label17",
+    {"watsonHeading", "Formule de WATSON", {26, 183, 223, 20}, 11, true, kWhite, kLC},
+    {"watsonMen",
      "Eau totale Hommes = 2,447 + ( 0,3362 x Poids ) + ( 0,1074 x Taille ) - ( 0,09516 x Age )",
      {24, 200, 673, 19},
      16,
      true,
      kWhite,
      kLC},
-    {"Label7",
+    {"watsonWomen",
      "Eau totale Femmes = - 2,097 + ( 0,2466 x Poids ) + ( 0,1069 x Taille )",
      {24, 216, 529, 19},
      16,
      true,
      kWhite,
      kLC},
-    {"Label2",
+    {"leanMassHeading",
      "Evaluation de la masse maigre non hydrique",
      {23, 244, 458, 22},
      21,
      false,
      kHeading,
      kLT},
-    {"Label3", "Masse maigre = Eau totale / 0,73   ", {24, 272, 265, 19}, 16, true, kWhite, kLC},
-    {"Label11",
+    {"leanMassFormula",
+     "Masse maigre = Eau totale / 0,73   ",
+     {24, 272, 265, 19},
+     16,
+     true,
+     kWhite,
+     kLC},
+    {"unitsHeading",
      "Unités de mesure",
      {548, 284, 149, 22},
      19,
      false,
      kHeading,
      Qt::AlignRight | Qt::AlignTop},
-    {"Label8",
+    {"fatMassHeading",
      "Evaluation de la masse grasse totale",
      {23, 300, 458, 22},
      21,
      false,
      kHeading,
      kLT},
-    {"Label9", "Age : ans", {486, 304, 211, 22}, 16, true, kUnit, kRC},
-    {"Label13", "Poids : kg", {486, 323, 211, 22}, 16, true, kUnit, kRC},
-    {"Label10",
+    {"ageUnit", "Age : ans", {486, 304, 211, 22}, 16, true, kUnit, kRC},
+    {"weightUnit", "Poids : kg", {486, 323, 211, 22}, 16, true, kUnit, kRC},
+    {"fatMassFormula",
      "Masse grasse = Poids corporel - Masse maigre - Eau totale",
      {24, 328, 449, 19},
      16,
      true,
      kWhite,
      kLC},
-    {"Label14", "Eau corporelle totale : kg", {400, 341, 297, 22}, 16, true, kUnit, kRC},
-    {"Label12", "Masse maigre non hydrique : kg", {440, 360, 257, 22}, 16, true, kUnit, kRC},
-    {"Label4", "Masse grasse totale : kg", {440, 379, 257, 22}, 16, true, kUnit, kRC},
-    {"Label16",
+    {"waterUnit", "Eau corporelle totale : kg", {400, 341, 297, 22}, 16, true, kUnit, kRC},
+    {"leanMassUnit", "Masse maigre non hydrique : kg", {440, 360, 257, 22}, 16, true, kUnit, kRC},
+    {"fatMassUnit", "Masse grasse totale : kg", {440, 379, 257, 22}, 16, true, kUnit, kRC},
+    {"menLimit",
      "Le pourcentage de masse grasse est inférieur à 25 % chez l' homme adulte",
      {23, 412, 666, 22},
      19,
      false,
      kLimit,
      kLT},
-    {"Label18",
+    {"womenLimit",
      "Il est inférieur à 30 % chez la femme adulte",
      {23, 436, 666, 22},
      19,
@@ -126,7 +134,7 @@ const Caption kCard[] = {
 
 } // namespace
 
-class TestFormules : public QObject {
+class TestFormulaWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -156,20 +164,20 @@ private:
     }
     QImage snapshot() { return card_->grab().toImage(); }
 
-    TFormuleForm* card_ = nullptr;
+    FormulaWindow* card_ = nullptr;
 };
 
-void TestFormules::init() {
-    card_ = new TFormuleForm;
+void TestFormulaWindow::init() {
+    card_ = new FormulaWindow;
 }
 
-void TestFormules::cleanup() {
+void TestFormulaWindow::cleanup() {
     delete card_;
     card_ = nullptr;
     QLocale::setDefault(QLocale::c());
 }
 
-void TestFormules::window() {
+void TestFormulaWindow::window() {
     QCOMPARE(card_->size(), QSize(722, 490));
     QVERIFY(card_->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(card_->isModal());
@@ -178,7 +186,7 @@ void TestFormules::window() {
     QVERIFY(!card_->isVisible());
 }
 
-void TestFormules::builtOnFirstShowing() {
+void TestFormulaWindow::builtOnFirstShowing() {
     QVERIFY(!card_->isBuilt());
     QVERIFY(card_->findChildren<QLabel*>().isEmpty());
     QVERIFY(showCard());
@@ -189,18 +197,18 @@ void TestFormules::builtOnFirstShowing() {
     }
 }
 
-void TestFormules::captions_data() {
+void TestFormulaWindow::captions_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
     QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
 }
 
-void TestFormules::captions() {
+void TestFormulaWindow::captions() {
     QFETCH(QLocale, locale);
     delete card_;
     QLocale::setDefault(locale);
-    card_ = new TFormuleForm;
+    card_ = new FormulaWindow;
     card_->setLocale(locale);
     card_->ensureBuilt();
     for (const Caption& c : kCard) {
@@ -216,7 +224,7 @@ void TestFormules::captions() {
         QCOMPARE(label->wordWrap(), false);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(!label->autoFillBackground());
-        if (QLatin1String(c.name) == QLatin1String("Label11")) {
+        if (QLatin1String(c.name) == QLatin1String("unitsHeading")) {
             // Sized to its text, its right edge kept.
             const QFontMetrics metrics(label->font());
             QCOMPARE(label->geometry().right(), c.place.right());
@@ -228,13 +236,13 @@ void TestFormules::captions() {
     }
 }
 
-void TestFormules::mendedWatsonLineForMen() {
+void TestFormulaWindow::mendedWatsonLineForMen() {
     // Every man's Watson water uses the men's formula, so the card shows it, in the gap
     // under the Watson heading and above the women's line.
     card_->ensureBuilt();
-    auto* men = card_->findChild<QLabel*>(QStringLiteral("Label17"));
-    auto* heading = card_->findChild<QLabel*>(QStringLiteral("Label1"));
-    auto* women = card_->findChild<QLabel*>(QStringLiteral("Label7"));
+    auto* men = card_->findChild<QLabel*>(QStringLiteral("watsonMen"));
+    auto* heading = card_->findChild<QLabel*>(QStringLiteral("watsonHeading"));
+    auto* women = card_->findChild<QLabel*>(QStringLiteral("watsonWomen"));
     QVERIFY(men && heading && women);
     QVERIFY(men->geometry().top() > heading->geometry().top());
     QVERIFY(men->geometry().top() < women->geometry().top());
@@ -246,7 +254,7 @@ void TestFormules::mendedWatsonLineForMen() {
     QVERIFY2(ink.bounds.right() > 600, qPrintable(QString::number(ink.bounds.right())));
 }
 
-void TestFormules::stacking() {
+void TestFormulaWindow::stacking() {
     card_->ensureBuilt();
     const QObjectList children = card_->children();
     const auto indexOf = [&](const char* name) {
@@ -255,19 +263,19 @@ void TestFormules::stacking() {
     // Bottom to top: the disc, the captions, the header band.
     const auto firstControl = std::find_if(children.begin(), children.end(),
                                            [](QObject* o) { return o->isWidgetType(); });
-    QCOMPARE(children.indexOf(*firstControl), indexOf("Image2"));
+    QCOMPARE(children.indexOf(*firstControl), indexOf("disc"));
     for (const Caption& c : kCard) {
-        QVERIFY(indexOf("Image2") < indexOf(c.name));
-        QVERIFY(indexOf(c.name) < indexOf("GradPan1"));
+        QVERIFY(indexOf("disc") < indexOf(c.name));
+        QVERIFY(indexOf(c.name) < indexOf("header"));
     }
-    QCOMPARE(controlAt(card_, QPoint(300, 150)), QStringLiteral("Label6")); // over the disc
+    QCOMPARE(controlAt(card_, QPoint(300, 150)), QStringLiteral("humeMen")); // over the disc
 }
 
-void TestFormules::pictures() {
+void TestFormulaWindow::pictures() {
     QVERIFY(showCard());
     const QImage image = snapshot();
-    auto* logo = card_->findChild<QWidget*>(QStringLiteral("Image1"));
-    auto* disc = card_->findChild<QWidget*>(QStringLiteral("Image2"));
+    auto* logo = card_->findChild<QWidget*>(QStringLiteral("logo"));
+    auto* disc = card_->findChild<QWidget*>(QStringLiteral("disc"));
     QVERIFY(logo && disc);
     QCOMPARE(logo->geometry(), QRect(177, 10, 367, 65));
     QCOMPARE(disc->geometry(), QRect(201, 130, 320, 320));
@@ -291,32 +299,32 @@ void TestFormules::pictures() {
     }
 }
 
-void TestFormules::rightClickCloses_data() {
+void TestFormulaWindow::rightClickCloses_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("control");
     QTest::newRow("background") << QPoint(10, 470) << "window";
-    QTest::newRow("heading") << QPoint(40, 108) << "Label5";
-    QTest::newRow("formula") << QPoint(60, 152) << "Label6";
-    QTest::newRow("Watson men's line") << QPoint(60, 208) << "Label17";
-    QTest::newRow("unit") << QPoint(680, 390) << "Label4";
-    QTest::newRow("limit") << QPoint(60, 444) << "Label18";
-    QTest::newRow("picture") << QPoint(300, 400) << "Image2";
-    QTest::newRow("header band") << QPoint(20, 40) << "GradPan1";
-    QTest::newRow("logo") << QPoint(360, 40) << "Image1";
+    QTest::newRow("heading") << QPoint(40, 108) << "waterHeading";
+    QTest::newRow("formula") << QPoint(60, 152) << "humeMen";
+    QTest::newRow("Watson men's line") << QPoint(60, 208) << "watsonMen";
+    QTest::newRow("unit") << QPoint(680, 390) << "fatMassUnit";
+    QTest::newRow("limit") << QPoint(60, 444) << "womenLimit";
+    QTest::newRow("picture") << QPoint(300, 400) << "disc";
+    QTest::newRow("header band") << QPoint(20, 40) << "header";
+    QTest::newRow("logo") << QPoint(360, 40) << "logo";
 }
 
-void TestFormules::rightClickCloses() {
+void TestFormulaWindow::rightClickCloses() {
     QFETCH(QPoint, at);
     QFETCH(QString, control);
     QVERIFY(showCard());
     ::rightClickCloses(card_, at, control);
 }
 
-void TestFormules::leftClickChangesNothing_data() {
+void TestFormulaWindow::leftClickChangesNothing_data() {
     rightClickCloses_data();
 }
 
-void TestFormules::leftClickChangesNothing() {
+void TestFormulaWindow::leftClickChangesNothing() {
     QFETCH(QPoint, at);
     QVERIFY(showCard());
     const QImage before = snapshot();
@@ -327,16 +335,16 @@ void TestFormules::leftClickChangesNothing() {
     QCOMPARE(snapshot(), before);
 }
 
-void TestFormules::keys_data() {
+void TestFormulaWindow::keys_data() {
     addClosingKeyRows();
 }
 
-void TestFormules::keys() {
+void TestFormulaWindow::keys() {
     QVERIFY(showCard());
     pressTheRowsKey(card_);
 }
 
-void TestFormules::sameContentSamePlaceEachTime() {
+void TestFormulaWindow::sameContentSamePlaceEachTime() {
     QVERIFY(showCard());
     const QPoint place = card_->pos();
     const QPoint screenCentre = card_->screen()->availableGeometry().center();
@@ -349,5 +357,5 @@ void TestFormules::sameContentSamePlaceEachTime() {
     QCOMPARE(snapshot(), first);
 }
 
-QTEST_MAIN(TestFormules)
-#include "tst_formules.moc"
+QTEST_MAIN(TestFormulaWindow)
+#include "tst_formulawindow.moc"

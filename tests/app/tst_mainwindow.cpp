@@ -1,11 +1,10 @@
 // The main window: start values, the calculation on screen, "Nouveau", the failures in the
 // default error box, the quit question and the right-click rules, the tab cycle.
 
-#include "app/programme.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
-#include "core/numbertext.h"
 #include "widgets/barchart.h"
 #include "widgets/beep.h"
 #include "widgets/failure.h"
@@ -15,6 +14,7 @@
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
 
+#include "../support/eventloop.h"
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
@@ -23,6 +23,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,7 @@ using namespace talviren;
 
 namespace {
 
-QStringList resultTexts(const Tprogramform& w) {
+QStringList resultTexts(const MainWindow& w) {
     QStringList texts;
     for (FlatEdit* field : w.sheet().resultFields())
         texts << field->text();
@@ -52,22 +53,22 @@ struct RecordedFailures {
 
 } // namespace
 
-class TestProgramme : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Tprogramform> window;
+    std::unique_ptr<MainWindow> window;
     // The window's clock reads this date: a test moves it to calculate on another day.
     QDate today;
     const PatientSheet& sheet() { return window->sheet(); }
 
-    Tprogramform::Context frenchContext() {
+    MainWindow::Context frenchContext() {
         return {[this] { return today; }, RegionalSettings::french()};
     }
 
     // A window as start-up leaves it, calculated on 15 June 2025 under French settings.
     void openWindow() {
         today = QDate(2025, 6, 15);
-        window = std::make_unique<Tprogramform>(frenchContext());
+        window = std::make_unique<MainWindow>(frenchContext());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -86,29 +87,30 @@ private Q_SLOTS:
     }
 
     void startValuesAndWorkedExample() {
-        QCOMPARE(sheet().EditNOM->text(), QStringLiteral("COMPOSITION"));
-        QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Rozoded"));
-        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("03/05/1963"));
-        QCOMPARE(sheet().EditEXAMEN->value(), QStringLiteral("15/06/2025")); // the clock's day
-        QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Masculin"));
-        QCOMPARE(sheet().COMBOSEX->count(), 2);
-        QCOMPARE(sheet().COMBOSEX->itemText(1), QStringLiteral("Féminin"));
-        QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("170"));
-        QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("70"));
+        QCOMPARE(sheet().surnameField()->text(), QStringLiteral("COMPOSITION"));
+        QCOMPARE(sheet().firstNameField()->text(), QStringLiteral("Rozoded"));
+        QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("03/05/1963"));
+        QCOMPARE(sheet().examinationDateField()->value(),
+                 QStringLiteral("15/06/2025")); // the clock's day
+        QCOMPARE(sheet().sexField()->currentText(), QStringLiteral("Masculin"));
+        QCOMPARE(sheet().sexField()->count(), 2);
+        QCOMPARE(sheet().sexField()->itemText(1), QStringLiteral("Féminin"));
+        QCOMPARE(sheet().heightField()->text(), QStringLiteral("170"));
+        QCOMPARE(sheet().weightField()->text(), QStringLiteral("70"));
         QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
-        QCOMPARE(window->Series1->count(), 3);
-        QCOMPARE(window->BarSeries1->count(), 3);
+        QCOMPARE(window->humeSeries()->count(), 3);
+        QCOMPARE(window->watsonSeries()->count(), 3);
     }
 
     void calculationRunsBeforeTheFirstFrame() {
-        Tprogramform fresh(frenchContext());
-        QVERIFY(fresh.sheet().EDITHUME1->text().isEmpty()); // not yet shown
-        QCOMPARE(fresh.Series1->count(), 0);
+        MainWindow fresh(frenchContext());
+        QVERIFY(fresh.sheet().humeWaterField()->text().isEmpty()); // not yet shown
+        QCOMPARE(fresh.humeSeries()->count(), 0);
         struct FirstPaint : QObject {
             QString seen;
             bool eventFilter(QObject* o, QEvent* e) override {
                 if (e->type() == QEvent::Paint && seen.isNull())
-                    seen = static_cast<Tprogramform*>(o)->sheet().EDITHUME1->text();
+                    seen = static_cast<MainWindow*>(o)->sheet().humeWaterField()->text();
                 return false;
             }
         } probe;
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QTRY_VERIFY(!probe.seen.isNull());
         QCOMPARE(probe.seen, QStringLiteral("39,875636"));
-        QCOMPARE(fresh.focusWidget(), static_cast<QWidget*>(fresh.Chart1));
+        QCOMPARE(fresh.focusWidget(), static_cast<QWidget*>(fresh.humeChart()));
     }
 
     void calculate_data() {
@@ -138,57 +140,74 @@ private Q_SLOTS:
         QFETCH(QDate, today);
         QFETCH(QStringList, texts);
         this->today = today;
-        sheet().COMBOSEX->setCurrentIndex(sexIndex);
-        sheet().EDITTAILLE->setText(QString::number(height));
-        sheet().EDITPOIDS->setText(QString::number(weight));
+        sheet().sexField()->setCurrentIndex(sexIndex);
+        sheet().heightField()->setText(QString::number(height));
+        sheet().weightField()->setText(QString::number(weight));
         RecordedFailures failures;
-        window->Image10Click();
+        window->calculate();
         QCOMPARE(resultTexts(*window), texts);
         // Each text shows from its start, also one wider than its field.
         for (FlatEdit* field : sheet().resultFields())
             QCOMPARE(field->cursorPosition(), 0);
-        window->Image10Click(); // twice gives the same texts
+        window->calculate(); // twice gives the same texts
         QCOMPARE(resultTexts(*window), texts);
         QVERIFY(failures.messages.isEmpty());
-        QCOMPARE(window->Series1->count(), 3);
+        QCOMPARE(window->humeSeries()->count(), 3);
+    }
+
+    // With no sex selected no formula runs: the fields show the stored results again, the
+    // worked example's, or zeros after "Nouveau".
+    void noSexShowsTheStoredResultsAgain() {
+        RecordedFailures failures;
+        sheet().sexField()->setCurrentIndex(-1);
+        sheet().heightField()->setText(QStringLiteral("200"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), examples::texts(examples::kWorkedExamples[0].results));
+        window->newSheet();
+        sheet().birthDateField()->setValue(QStringLiteral("03/05/1963"));
+        window->calculate();
+        QCOMPARE(resultTexts(*window), QStringList(6, QStringLiteral("0")));
+        QCOMPARE(window->humeResult(), CompositionResult{});
+        QCOMPARE(window->humeSeries()->markText(0), QStringLiteral("100 %"));
+        QVERIFY(failures.messages.isEmpty());
     }
 
     void ageIsADifferenceOfCalendarYears() {
-        sheet().EditNAISSANCE->setValue(QStringLiteral("31/12/1963"));
+        sheet().birthDateField()->setValue(QStringLiteral("31/12/1963"));
         today = QDate(2025, 1, 1);
-        window->Image10Click();
+        window->calculate();
         const QStringList late = resultTexts(*window);
-        sheet().EditNAISSANCE->setValue(QStringLiteral("01/01/1963"));
-        window->Image10Click();
+        sheet().birthDateField()->setValue(QStringLiteral("01/01/1963"));
+        window->calculate();
         QCOMPARE(resultTexts(*window), late);
         QCOMPARE(late[3], QStringLiteral("38,33908")); // A = 62
     }
 
     void nouveauClearsTheSheet() {
-        sheet().COMBOSEX->setCurrentIndex(1);
-        const QString exam = sheet().EditEXAMEN->value();
+        sheet().sexField()->setCurrentIndex(1);
+        const QString exam = sheet().examinationDateField()->value();
         for (int round = 0; round < 2; ++round) {
-            window->Image5Click();
-            QVERIFY(sheet().EditNOM->text().isEmpty());
-            QVERIFY(sheet().EditPRENOM->text().isEmpty());
-            QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
-            QCOMPARE(sheet().EDITTAILLE->text(), QStringLiteral("150"));
-            QCOMPARE(sheet().EDITPOIDS->text(), QStringLiteral("50"));
+            window->newSheet();
+            QVERIFY(sheet().surnameField()->text().isEmpty());
+            QVERIFY(sheet().firstNameField()->text().isEmpty());
+            QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("  /  /    "));
+            QCOMPARE(sheet().heightField()->text(), QStringLiteral("150"));
+            QCOMPARE(sheet().weightField()->text(), QStringLiteral("50"));
             QCOMPARE(resultTexts(*window), QStringList(6, QString()));
-            QCOMPARE(sheet().COMBOSEX->currentText(), QStringLiteral("Féminin"));
-            QCOMPARE(sheet().EditEXAMEN->value(), exam);
-            QCOMPARE(window->HumeResult, CompositionResult{});
-            QCOMPARE(window->WatsonResult, CompositionResult{});
-            for (BarSeries* series : {window->Series1, window->BarSeries1}) {
+            QCOMPARE(sheet().sexField()->currentText(), QStringLiteral("Féminin"));
+            QCOMPARE(sheet().examinationDateField()->value(), exam);
+            QCOMPARE(window->humeResult(), CompositionResult{});
+            QCOMPARE(window->watsonResult(), CompositionResult{});
+            for (BarSeries* series : {window->humeSeries(), window->watsonSeries()}) {
                 QCOMPARE(series->count(), 3);
                 for (int i = 0; i < 3; ++i)
                     QCOMPARE(series->point(i).value, 0.0);
             }
-            QCOMPARE(window->focusWidget(), static_cast<QWidget*>(sheet().EditNOM));
+            QCOMPARE(window->focusWidget(), static_cast<QWidget*>(sheet().surnameField()));
         }
         // Without a birth date "Calculer" changes nothing and says nothing.
         RecordedFailures failures;
-        window->Image10Click();
+        window->calculate();
         QCOMPARE(resultTexts(*window), QStringList(6, QString()));
         QVERIFY(failures.messages.isEmpty());
     }
@@ -229,26 +248,26 @@ private Q_SLOTS:
         QFETCH(QString, weight);
         QFETCH(QString, message);
         const QStringList before = resultTexts(*window);
-        const CompositionResult hume = window->HumeResult;
-        sheet().COMBOSEX->setCurrentIndex(1); // would change every result
-        sheet().EditNAISSANCE->setValue(birth);
-        sheet().EDITTAILLE->setText(height);
-        sheet().EDITPOIDS->setText(weight);
+        const CompositionResult hume = window->humeResult();
+        sheet().sexField()->setCurrentIndex(1); // would change every result
+        sheet().birthDateField()->setValue(birth);
+        sheet().heightField()->setText(height);
+        sheet().weightField()->setText(weight);
         RecordedFailures failures;
-        guarded([&] { window->Image10Click(); });
+        guarded([&] { window->calculate(); });
         QCOMPARE(failures.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(resultTexts(*window), before);
-        QCOMPARE(window->HumeResult, hume);
+        QCOMPARE(window->humeResult(), hume);
     }
 
     void twoDigitYearReachesTheCalculation() {
-        window->Image5Click();
-        sheet().EditNAISSANCE->setValue(QStringLiteral("12/05/63  "));
-        sheet().EDITTAILLE->setText(QStringLiteral("170"));
-        sheet().EDITPOIDS->setText(QStringLiteral("70"));
-        window->Image10Click();
+        window->newSheet();
+        sheet().birthDateField()->setValue(QStringLiteral("12/05/63  "));
+        sheet().heightField()->setText(QStringLiteral("170"));
+        sheet().weightField()->setText(QStringLiteral("70"));
+        window->calculate();
         // Born in 2063: A = -38, so the Watson water of a man is 0.09516 kg x 100 above A = 62.
-        QCOMPARE(sheet().EDITWATSON1->text(), QStringLiteral("47,85508"));
+        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("47,85508"));
     }
 
     void errorBoxShowsTheFailure() {
@@ -259,9 +278,9 @@ private Q_SLOTS:
         QCOMPARE(errorBoxMessage(QString()), QString());
 
         FailurePresenter previous = setFailurePresenter(showDefaultErrorBox);
-        sheet().EditNAISSANCE->setValue(QStringLiteral("31/02/1990"));
+        sheet().birthDateField()->setValue(QStringLiteral("31/02/1990"));
         ModalWatcher watcher(ModalWatcher::pressKey(Qt::Key_Return));
-        guarded([&] { window->Image10Click(); });
+        guarded([&] { window->calculate(); });
         setFailurePresenter(previous);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen[0].title, QStringLiteral("TALVIREN Version 1.0"));
@@ -286,10 +305,10 @@ private Q_SLOTS:
             ModalWatcher::pressKey(Qt::Key_Return), ModalWatcher::clickButton("&Oui"),
             ModalWatcher::clickButton("&Non"), ModalWatcher::pressKey(Qt::Key_Escape),
             ModalWatcher::closeBox()};
-        QSignalSpy quit(window.get(), &Tprogramform::quitConfirmed);
+        QSignalSpy quit(window.get(), &MainWindow::quitConfirmed);
         const QStringList before = resultTexts(*window);
         ModalWatcher watcher(answers[answer]);
-        window->PopupMenu1Popup();
+        window->askToQuit();
         QCOMPARE(watcher.seen.size(), 1);
         const SeenBox& box = watcher.seen[0];
         QCOMPARE(box.title, QStringLiteral("Confirmation"));
@@ -306,16 +325,16 @@ private Q_SLOTS:
     void rightClickAsksTheQuestionOutsideTextFields_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("background") << "";
-        QTest::newRow("caption label") << "Label3";
-        QTest::newRow("button caption") << "Label29";
-        QTest::newRow("header band") << "GradPan1";
-        QTest::newRow("title picture") << "Image1";
-        QTest::newRow("backdrop") << "Image3";
-        QTest::newRow("footer") << "Label1";
-        QTest::newRow("link") << "AsUrlLabel1";
-        QTest::newRow("button") << "Image8";
-        QTest::newRow("sex selector") << "COMBOSEX";
-        QTest::newRow("chart") << "Chart1";
+        QTest::newRow("caption label") << "surnameCaption";
+        QTest::newRow("button caption") << "calculateCaption";
+        QTest::newRow("header band") << "header";
+        QTest::newRow("title picture") << "title";
+        QTest::newRow("backdrop") << "backdrop";
+        QTest::newRow("footer") << "creditLine";
+        QTest::newRow("link") << "emailLink";
+        QTest::newRow("button") << "quitButton";
+        QTest::newRow("sex selector") << "sexField";
+        QTest::newRow("chart") << "humeChart";
     }
     void rightClickAsksTheQuestionOutsideTextFields() {
         QFETCH(QString, target);
@@ -331,10 +350,10 @@ private Q_SLOTS:
 
     void rightClickOnATextFieldShowsItsEditMenu_data() {
         QTest::addColumn<QString>("target");
-        QTest::newRow("surname") << "EditNOM";
-        QTest::newRow("birth date") << "EditNAISSANCE";
-        QTest::newRow("examination date") << "EditEXAMEN";
-        QTest::newRow("result") << "EDITWATSON3";
+        QTest::newRow("surname") << "surnameField";
+        QTest::newRow("birth date") << "birthDateField";
+        QTest::newRow("examination date") << "examinationDateField";
+        QTest::newRow("result") << "watsonFatMassField";
     }
     void rightClickOnATextFieldShowsItsEditMenu() {
         QFETCH(QString, target);
@@ -361,11 +380,13 @@ private Q_SLOTS:
 
     void tabCycle() {
         QApplication::setActiveWindow(window.get());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Chart1));
-        const QStringList expected{"COMBOSEX",    "EditNOM",     "EditPRENOM",  "EditNAISSANCE",
-                                   "EditEXAMEN",  "EDITHUME1",   "EDITHUME2",   "EDITHUME3",
-                                   "EDITWATSON2", "EDITWATSON3", "EDITWATSON1", "COMBOSEX",
-                                   "EditNOM"};
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->humeChart()));
+        const QStringList expected{
+            "sexField",           "surnameField",         "firstNameField",
+            "birthDateField",     "examinationDateField", "humeWaterField",
+            "humeLeanMassField",  "humeFatMassField",     "watsonLeanMassField",
+            "watsonFatMassField", "watsonWaterField",     "sexField",
+            "surnameField"};
         QStringList seen;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -373,74 +394,87 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, expected);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("COMBOSEX"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sexField"));
     }
 
     void closeRequestEndsWithoutTheQuestion() {
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
         QVERIFY(window->close());
-        QTest::qWait(150);
+        // close() has returned with the close event handled. A question it had queued is
+        // up once the queue is drained: a modal one answered by the watcher from its own
+        // loop, any other a visible window.
+        QVERIFY(drainEventQueue());
         QVERIFY(watcher.seen.isEmpty());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box->text();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'|')));
         QVERIFY(!window->isVisible());
     }
 
     // The birth date typed by the user, as the sheet's checks see it.
     void incompleteBirthYearIsCheckedOnLeavingTheField() {
         QApplication::setActiveWindow(window.get());
-        window->Image5Click();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNOM));
+        window->newSheet();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().surnameField()));
         int beeps = 0;
         connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [&] { ++beeps; });
         RecordedFailures failures;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
-        QTest::keyClicks(sheet().EditNAISSANCE, QStringLiteral("120519"));
-        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("12/05/19  "));
-        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().birthDateField()));
+        QTest::keyClicks(sheet().birthDateField(), QStringLiteral("120519"));
+        QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("12/05/19  "));
+        QTest::keyClick(sheet().birthDateField(), Qt::Key_Tab);
         QTRY_COMPARE(failures.messages.size(), 1);
         QCOMPARE(failures.messages[0],
                  QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les "
                                 "modifications"));
         QCOMPARE(beeps, 1);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
-        QCOMPARE(sheet().EditNAISSANCE->currentPlace(), 8); // the seventh digit place
-        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("12/05/19  "));
-        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Escape);
-        QCOMPARE(sheet().EditNAISSANCE->value(), QStringLiteral("  /  /    "));
-        // Unchanged again: leaving it now says nothing.
-        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
-        QTest::qWait(50);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().birthDateField()));
+        QCOMPARE(sheet().birthDateField()->currentPlace(), 8); // the seventh digit place
+        QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("12/05/19  "));
+        QTest::keyClick(sheet().birthDateField(), Qt::Key_Escape);
+        QCOMPARE(sheet().birthDateField()->value(), QStringLiteral("  /  /    "));
+        // Unchanged again: leaving it now says nothing, once the check that leaving queues
+        // has run.
+        QTest::keyClick(sheet().birthDateField(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(sheet().examinationDateField()));
+        QVERIFY(drainEventQueue());
         QCOMPARE(failures.messages.size(), 1);
         QVERIFY(resultTexts(*window) == QStringList(6, QString()));
     }
 
     void calculerDoesNotTakeTheFocusFromTheDateField() {
         QApplication::setActiveWindow(window.get());
-        window->Image5Click();
-        sheet().EDITTAILLE->setText(QStringLiteral("170"));
-        sheet().EDITPOIDS->setText(QStringLiteral("70"));
+        window->newSheet();
+        sheet().heightField()->setText(QStringLiteral("170"));
+        sheet().weightField()->setText(QStringLiteral("70"));
         RecordedFailures failures;
-        sheet().EditNAISSANCE->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(sheet().EditNAISSANCE, QStringLiteral("120519"));
-        QTest::mouseClick(window->Image10, Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(50);
+        sheet().birthDateField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().birthDateField(), QStringLiteral("120519"));
+        QTest::mouseClick(window->calculateButton(), Qt::LeftButton, {}, QPoint(24, 24));
+        QCOMPARE(sheet().humeWaterField()->text(), QStringLiteral("39,875636")); // handled
+        QVERIFY(drainEventQueue());
         QVERIFY(failures.messages.isEmpty());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().EditNAISSANCE));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().birthDateField()));
         // Born in 2019, calculated in 2025: A = 6; a man of 170 cm and 70 kg.
-        QCOMPARE(sheet().EDITHUME1->text(), QStringLiteral("39,875636"));
-        QCOMPARE(sheet().EDITWATSON1->text(), QStringLiteral("43,66804"));
+        QCOMPARE(sheet().humeWaterField()->text(), QStringLiteral("39,875636"));
+        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("43,66804"));
     }
 
     void surnameIsStoredInCapitals() {
-        sheet().EditNOM->clear();
-        sheet().EditNOM->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(sheet().EditNOM, QStringLiteral("du Pont"));
-        QCOMPARE(sheet().EditNOM->text(), QStringLiteral("DU PONT"));
-        sheet().EditPRENOM->clear();
-        sheet().EditPRENOM->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(sheet().EditPRENOM, QStringLiteral("Jean-luc"));
-        QCOMPARE(sheet().EditPRENOM->text(), QStringLiteral("Jean-luc"));
+        sheet().surnameField()->clear();
+        sheet().surnameField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().surnameField(), QStringLiteral("du Pont"));
+        QCOMPARE(sheet().surnameField()->text(), QStringLiteral("DU PONT"));
+        sheet().firstNameField()->clear();
+        sheet().firstNameField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().firstNameField(), QStringLiteral("Jean-luc"));
+        QCOMPARE(sheet().firstNameField()->text(), QStringLiteral("Jean-luc"));
     }
 
     void regionalSettingsFromLocale() {
@@ -498,36 +532,37 @@ private Q_SLOTS:
         window.reset();
         RecordedFailures failures;
         today = QDate(2025, 6, 15);
-        window = std::make_unique<Tprogramform>(
-            Tprogramform::Context{[this] { return today; }, regionalSettingsOf(QLocale(locale))});
+        window = std::make_unique<MainWindow>(
+            MainWindow::Context{[this] { return today; }, regionalSettingsOf(QLocale(locale))});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QApplication::setActiveWindow(window.get());
 
         // The worked example opens, with no box.
-        QCOMPARE(sheet().EditNAISSANCE->value(), startDate);
-        QCOMPARE(sheet().EditEXAMEN->value(), examDate);
+        QCOMPARE(sheet().birthDateField()->value(), startDate);
+        QCOMPARE(sheet().examinationDateField()->value(), examDate);
         QStringList expected = examples::texts(examples::kWorkedExamples[0].results);
         expected.replaceInStrings(QStringLiteral(","), decimal);
         QCOMPARE(resultTexts(*window), expected);
-        QCOMPARE(window->Series1->markText(0),
+        QCOMPARE(window->humeSeries()->markText(0),
                  QStringLiteral("21") + decimal + QStringLiteral("07 %"));
 
         // "Nouveau", then the date typed as a user would, and "Calculer".
-        window->Image5Click();
-        QCOMPARE(sheet().EditNAISSANCE->value(), empty);
-        sheet().EditNAISSANCE->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(sheet().EditNAISSANCE, typed);
-        QCOMPARE(sheet().EditNAISSANCE->value(), typedDate);
-        QTest::keyClick(sheet().EditNAISSANCE, Qt::Key_Tab);
-        QTest::mouseClick(window->Image10, Qt::LeftButton, {}, QPoint(24, 24));
-        QTest::qWait(50);
+        window->newSheet();
+        QCOMPARE(sheet().birthDateField()->value(), empty);
+        sheet().birthDateField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(sheet().birthDateField(), typed);
+        QCOMPARE(sheet().birthDateField()->value(), typedDate);
+        QTest::keyClick(sheet().birthDateField(), Qt::Key_Tab);
+        QTest::mouseClick(window->calculateButton(), Qt::LeftButton, {}, QPoint(24, 24));
+        QVERIFY(!sheet().watsonWaterField()->text().isEmpty()); // the click was handled
+        QVERIFY(drainEventQueue());
         QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join(u'|')));
         // Born in 1980, calculated in 2025: A = 45; a man of 150 cm and 50 kg.
-        const double water = WatsonWater(kMale, 50, 150, 45);
-        QCOMPARE(sheet().EDITWATSON1->text(),
-                 QString::fromStdString(NumberText(water, decimal.toStdString())));
-        QVERIFY(sheet().EDITWATSON1->text().contains(decimal));
+        QString water = QString::fromUtf8((*examples::resultsOf(kMale, 150, 50, 45))[3]);
+        water.replace(QStringLiteral(","), decimal);
+        QCOMPARE(sheet().watsonWaterField()->text(), water);
+        QVERIFY(sheet().watsonWaterField()->text().contains(decimal));
     }
 
     // The display-only fields take no text of any kind: composed letters of dead keys
@@ -535,12 +570,13 @@ private Q_SLOTS:
     void displayOnlyFieldsTakeNoText_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("way");
-        const QStringList fields{"EDITHUME1",   "EDITHUME2",   "EDITHUME3", "EDITWATSON1",
-                                 "EDITWATSON2", "EDITWATSON3", "EditEXAMEN"};
+        const QStringList fields{"humeWaterField",      "humeLeanMassField",   "humeFatMassField",
+                                 "watsonWaterField",    "watsonLeanMassField", "watsonFatMassField",
+                                 "examinationDateField"};
         for (const QString& field : fields)
             for (const char* way : {"input method", "paste slot", "paste key", "drop"})
                 QTest::addRow("%s, %s", qPrintable(field), way) << field << QString(way);
-        for (const char* field : {"EDITTAILLE", "EDITPOIDS"})
+        for (const char* field : {"heightField", "weightField"})
             for (const char* way : {"input method", "paste slot", "drop"})
                 QTest::addRow("%s text, %s", field, way) << QString(field) << QString(way);
     }
@@ -550,7 +586,7 @@ private Q_SLOTS:
         QWidget* widget = window->findChild<QWidget*>(field);
         QVERIFY(widget);
         auto* edit = qobject_cast<QLineEdit*>(widget);
-        if (auto* spin = qobject_cast<FlatSpinEditInteger*>(widget))
+        if (auto* spin = qobject_cast<FlatSpinEdit*>(widget))
             edit = spin->textPart();
         QVERIFY(edit);
         const QString before = edit->text();
@@ -586,19 +622,20 @@ private Q_SLOTS:
     }
 
     void accessibleNames() {
-        QCOMPARE(sheet().EditNAISSANCE->accessibleName(), QStringLiteral("Date de naissance"));
-        QCOMPARE(sheet().EditEXAMEN->accessibleName(), QStringLiteral("Date de l' examen"));
-        QCOMPARE(sheet().EDITHUME2->accessibleName(),
+        QCOMPARE(sheet().birthDateField()->accessibleName(), QStringLiteral("Date de naissance"));
+        QCOMPARE(sheet().examinationDateField()->accessibleName(),
+                 QStringLiteral("Date de l' examen"));
+        QCOMPARE(sheet().humeLeanMassField()->accessibleName(),
                  QStringLiteral("Masse maigre non hydrique (Hume)"));
-        QCOMPARE(sheet().EDITWATSON1->accessibleName(),
+        QCOMPARE(sheet().watsonWaterField()->accessibleName(),
                  QStringLiteral("Eau corporelle totale (Watson)"));
-        QCOMPARE(window->Image10->accessibleName(), QStringLiteral("Calculer"));
+        QCOMPARE(window->calculateButton()->accessibleName(), QStringLiteral("Calculer"));
         // Each caption labels its field.
-        const auto* caption = window->findChild<QLabel*>(QStringLiteral("Label33"));
+        const auto* caption = window->findChild<QLabel*>(QStringLiteral("sexCaption"));
         QVERIFY(caption);
-        QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().COMBOSEX));
+        QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().sexField()));
     }
 };
 
-QTEST_MAIN(TestProgramme)
-#include "tst_programme.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -3,7 +3,7 @@
 // the trimmed address handed to the desktop once per click), its stacking, and how it
 // closes (right click anywhere, the context-menu key) and does not (left clicks).
 
-#include "reference/propos.h"
+#include "reference/aboutwindow.h"
 #include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
@@ -19,8 +19,7 @@
 #include <QLabel>
 #include <QScreen>
 
-using talviren::LinkLabel;
-using talviren::TextFader;
+using namespace talviren;
 
 namespace {
 
@@ -41,7 +40,7 @@ AboutTexts texts() {
 
 } // namespace
 
-class TestPropos : public QObject {
+class TestAboutWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -88,21 +87,21 @@ private:
         QApplication::sendEvent(w, &event);
     }
 
-    TProposForm* about_ = nullptr;
+    AboutWindow* about_ = nullptr;
     ManualClock* clock_ = nullptr;
 };
 
-void TestPropos::init() {
-    about_ = new TProposForm(texts());
-    clock_ = useManualClock(*about_->TextFader1);
+void TestAboutWindow::init() {
+    about_ = new AboutWindow(texts());
+    clock_ = useManualClock(*about_->qualificationsFader());
 }
 
-void TestPropos::cleanup() {
+void TestAboutWindow::cleanup() {
     delete about_;
     about_ = nullptr;
 }
 
-void TestPropos::window() {
+void TestAboutWindow::window() {
     QCOMPARE(about_->size(), QSize(401, 236));
     QVERIFY(about_->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(about_->isModal());
@@ -114,30 +113,30 @@ void TestPropos::window() {
                 .manhattanLength() <= 2);
 }
 
-void TestPropos::staticTexts_data() {
+void TestAboutWindow::staticTexts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("Label6") << "Label6"
-                            << "Logiciel développé par le" << QRect(55, 72, 289, 22) << 16 << true
-                            << kWhite;
-    QTest::newRow("Label5") << "Label5"
-                            << "Docteur VARLANDE" << QRect(56, 100, 289, 22) << 21 << false
-                            << QColor(255, 248, 179);
-    QTest::newRow("Label2") << "Label2"
-                            << "Médecin du sport" << QRect(56, 124, 289, 22) << 16 << false
-                            << kWhite;
+    QTest::newRow("developedBy") << "developedBy"
+                                 << "Logiciel développé par le" << QRect(55, 72, 289, 22) << 16
+                                 << true << kWhite;
+    QTest::newRow("authorName") << "authorName"
+                                << "Docteur VARLANDE" << QRect(56, 100, 289, 22) << 21 << false
+                                << QColor(255, 248, 179);
+    QTest::newRow("profession") << "profession"
+                                << "Médecin du sport" << QRect(56, 124, 289, 22) << 16 << false
+                                << kWhite;
     // Sized to their texts from their left edges: the heights are the font's.
-    QTest::newRow("Label4") << "Label4"
-                            << "Site Web :" << QRect(60, 184, 0, 0) << 16 << true << kWhite;
-    QTest::newRow("Label1") << "Label1"
-                            << "E mail :" << QRect(74, 204, 0, 0) << 16 << true << kWhite;
+    QTest::newRow("webCaption") << "webCaption"
+                                << "Site Web :" << QRect(60, 184, 0, 0) << 16 << true << kWhite;
+    QTest::newRow("emailCaption") << "emailCaption"
+                                  << "E mail :" << QRect(74, 204, 0, 0) << 16 << true << kWhite;
 }
 
-void TestPropos::staticTexts() {
+void TestAboutWindow::staticTexts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QRect, place);
@@ -163,26 +162,26 @@ void TestPropos::staticTexts() {
     }
 }
 
-void TestPropos::captionsEndJustLeftOfTheirLinks() {
+void TestAboutWindow::captionsEndJustLeftOfTheirLinks() {
     about_->ensureBuilt();
-    auto* web = about_->findChild<QLabel*>(QStringLiteral("Label4"));
-    auto* mail = about_->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* web = about_->findChild<QLabel*>(QStringLiteral("webCaption"));
+    auto* mail = about_->findChild<QLabel*>(QStringLiteral("emailCaption"));
     // With Arial's widths they end at 137 and 130; a metric twin lands within a pixel or two.
     QVERIFY2(qAbs(web->geometry().right() + 1 - 137) <= 3,
              qPrintable(QString::number(web->geometry().right())));
     QVERIFY2(qAbs(mail->geometry().right() + 1 - 130) <= 3,
              qPrintable(QString::number(mail->geometry().right())));
-    QVERIFY(web->geometry().right() < about_->AsUrlLabel3->x() + 3);
-    QVERIFY(mail->geometry().right() < about_->AsUrlLabel2->x() + 3);
+    QVERIFY(web->geometry().right() < about_->webLink()->x() + 3);
+    QVERIFY(mail->geometry().right() < about_->emailLink()->x() + 3);
 }
 
-void TestPropos::links() {
+void TestAboutWindow::links() {
     about_->ensureBuilt();
-    LinkLabel* web = about_->AsUrlLabel3;
-    LinkLabel* mail = about_->AsUrlLabel2;
+    LinkLabel* web = about_->webLink();
+    LinkLabel* mail = about_->emailLink();
     QVERIFY(web && mail);
-    QCOMPARE(web->objectName(), QStringLiteral("AsUrlLabel3"));
-    QCOMPARE(mail->objectName(), QStringLiteral("AsUrlLabel2"));
+    QCOMPARE(web->objectName(), QStringLiteral("webLink"));
+    QCOMPARE(mail->objectName(), QStringLiteral("emailLink"));
     QCOMPARE(web->geometry(), QRect(143, 184, 206, 18));
     QCOMPARE(mail->geometry(), QRect(135, 204, 200, 18));
     QCOMPARE(web->caption(), QStringLiteral("https://www.example.org "));
@@ -205,9 +204,9 @@ void TestPropos::links() {
     }
 }
 
-void TestPropos::faderSettings() {
-    TextFader* fader = about_->TextFader1;
-    QCOMPARE(fader->objectName(), QStringLiteral("TextFader1"));
+void TestAboutWindow::faderSettings() {
+    TextFader* fader = about_->qualificationsFader();
+    QCOMPARE(fader->objectName(), QStringLiteral("qualificationsFader"));
     QCOMPARE(fader->geometry(), QRect(26, 152, 349, 25));
     QCOMPARE(fader->lines(), texts().qualifications);
     QVERIFY(fader->isActive());
@@ -223,41 +222,43 @@ void TestPropos::faderSettings() {
     QVERIFY(fader->wordWrap());
 }
 
-void TestPropos::faderRunsFromCreation() {
+void TestAboutWindow::faderRunsFromCreation() {
     // With the window's own clock: the line starts before any showing or building.
-    TProposForm about(texts());
+    AboutWindow about(texts());
     QVERIFY(!about.isBuilt());
-    QTRY_VERIFY(about.TextFader1->stepCount() >= 2);
-    QCOMPARE(about.TextFader1->currentIndex(), 0);
+    QTRY_VERIFY(about.qualificationsFader()->stepCount() >= 2);
+    QCOMPARE(about.qualificationsFader()->currentIndex(), 0);
     QVERIFY(!about.isVisible());
 }
 
-void TestPropos::showingMidCycleGoesOn() {
+void TestAboutWindow::showingMidCycleGoesOn() {
     clock_->runUntil(10000); // line 6 fading in
-    const int current = about_->TextFader1->currentIndex();
-    const int level = about_->TextFader1->level();
+    const int current = about_->qualificationsFader()->currentIndex();
+    const int level = about_->qualificationsFader()->level();
     const int asked = clock_->delays.size();
     QCOMPARE(current, 5);
     QVERIFY(showAbout());
-    QCOMPARE(about_->TextFader1->currentIndex(), current);
-    QCOMPARE(about_->TextFader1->level(), level);
+    QCOMPARE(about_->qualificationsFader()->currentIndex(), current);
+    QCOMPARE(about_->qualificationsFader()->level(), level);
     QCOMPARE(clock_->delays.size(), asked);
     // Closed and shown again, it goes on from where it got to meanwhile.
     clickThroughWindow(about_, Qt::RightButton, QPoint(10, 220));
     QTRY_VERIFY(!about_->isVisible());
     clock_->runUntil(20000);
-    QCOMPARE(about_->TextFader1->currentIndex(), 1); // the second pass: 5 + 10 x 1970 = 19705
+    QCOMPARE(about_->qualificationsFader()->currentIndex(),
+             1); // the second pass: 5 + 10 x 1970 = 19705
     QVERIFY(showAbout());
-    QCOMPARE(about_->TextFader1->currentIndex(), 1);
-    QCOMPARE(snapshot().copy(about_->TextFader1->geometry()), about_->TextFader1->frame());
+    QCOMPARE(about_->qualificationsFader()->currentIndex(), 1);
+    QCOMPARE(snapshot().copy(about_->qualificationsFader()->geometry()),
+             about_->qualificationsFader()->frame());
 }
 
-void TestPropos::faderShowsTheDiscBeneath() {
+void TestAboutWindow::faderShowsTheDiscBeneath() {
     QVERIFY(showAbout());
     // Before its first step the rectangle shows only what lies beneath: the window's
     // colour and the lower part of the disc, exactly as with no fading line at all.
     const QImage empty = snapshot();
-    about_->TextFader1->hide();
+    about_->qualificationsFader()->hide();
     const QImage without = snapshot();
     QCOMPARE(empty.copy(26, 152, 349, 25), without.copy(26, 152, 349, 25));
     QCOMPARE(empty.pixelColor(30, 170), kWindow);
@@ -265,27 +266,27 @@ void TestPropos::faderShowsTheDiscBeneath() {
     QVERIFY2(disc != kWindow && disc.lightness() > kWindow.lightness(), qPrintable(disc.name()));
 }
 
-void TestPropos::stacking() {
+void TestAboutWindow::stacking() {
     about_->ensureBuilt();
     const QObjectList children = about_->children();
     const auto indexOf = [&](const char* name) {
         return children.indexOf(about_->findChild<QWidget*>(QString::fromLatin1(name)));
     };
-    for (const char* text :
-         {"Label6", "Label5", "Label2", "Label4", "Label1", "AsUrlLabel3", "AsUrlLabel2"}) {
-        QVERIFY2(indexOf("Image2") < indexOf(text), text);
-        QVERIFY2(indexOf(text) < indexOf("TextFader1"), text);
+    for (const char* text : {"developedBy", "authorName", "profession", "webCaption",
+                             "emailCaption", "webLink", "emailLink"}) {
+        QVERIFY2(indexOf("disc") < indexOf(text), text);
+        QVERIFY2(indexOf(text) < indexOf("qualificationsFader"), text);
     }
-    QVERIFY(indexOf("TextFader1") < indexOf("GradPan1"));
-    QCOMPARE(about_->findChild<QWidget*>(QStringLiteral("GradPan1"))->geometry(),
+    QVERIFY(indexOf("qualificationsFader") < indexOf("header"));
+    QCOMPARE(about_->findChild<QWidget*>(QStringLiteral("header"))->geometry(),
              QRect(-6, 0, 414, 64));
 }
 
-void TestPropos::pictures() {
+void TestAboutWindow::pictures() {
     QVERIFY(showAbout());
     const QImage image = snapshot();
-    auto* logo = about_->findChild<QWidget*>(QStringLiteral("Image1"));
-    auto* disc = about_->findChild<QWidget*>(QStringLiteral("Image2"));
+    auto* logo = about_->findChild<QWidget*>(QStringLiteral("logo"));
+    auto* disc = about_->findChild<QWidget*>(QStringLiteral("disc"));
     QCOMPARE(logo->geometry(), QRect(54, 10, 306, 45));
     QCOMPARE(disc->geometry(), QRect(148, 72, 105, 105));
     // The band spans the whole width; the logo's ground is not painted.
@@ -304,13 +305,13 @@ void TestPropos::pictures() {
     QCOMPARE(disc->geometry().center().x(), about_->rect().center().x());
 }
 
-void TestPropos::hoverLook_data() {
+void TestAboutWindow::hoverLook_data() {
     QTest::addColumn<QString>("link");
-    QTest::newRow("web") << "AsUrlLabel3";
-    QTest::newRow("e-mail") << "AsUrlLabel2";
+    QTest::newRow("web") << "webLink";
+    QTest::newRow("e-mail") << "emailLink";
 }
 
-void TestPropos::hoverLook() {
+void TestAboutWindow::hoverLook() {
     QFETCH(QString, link);
     QVERIFY(showAbout());
     auto* label = about_->findChild<LinkLabel*>(link);
@@ -346,17 +347,17 @@ void TestPropos::hoverLook() {
     QCOMPARE(snapshot(), normal);
 }
 
-void TestPropos::linkClickOpensTheAddressOnce_data() {
+void TestAboutWindow::linkClickOpensTheAddressOnce_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QUrl>("opened");
-    QTest::newRow("web") << "AsUrlLabel3" << QPoint(160, 192)
+    QTest::newRow("web") << "webLink" << QPoint(160, 192)
                          << QUrl(QStringLiteral("https://www.example.org"));
-    QTest::newRow("e-mail") << "AsUrlLabel2" << QPoint(150, 212)
+    QTest::newRow("e-mail") << "emailLink" << QPoint(150, 212)
                             << QUrl(QStringLiteral("mailto:varlande@example.org"));
 }
 
-void TestPropos::linkClickOpensTheAddressOnce() {
+void TestAboutWindow::linkClickOpensTheAddressOnce() {
     QFETCH(QString, link);
     QFETCH(QPoint, at);
     QFETCH(QUrl, opened);
@@ -372,23 +373,23 @@ void TestPropos::linkClickOpensTheAddressOnce() {
     QCOMPARE(QApplication::activeModalWidget(), about_);
 }
 
-void TestPropos::rightClickCloses_data() {
+void TestAboutWindow::rightClickCloses_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("control");
     QTest::newRow("background") << QPoint(10, 220) << "window";
-    QTest::newRow("credit line") << QPoint(100, 80) << "Label6";
-    QTest::newRow("name over the disc") << QPoint(200, 110) << "Label5";
-    QTest::newRow("profession") << QPoint(200, 130) << "Label2";
-    QTest::newRow("picture") << QPoint(200, 149) << "Image2";
-    QTest::newRow("fading line") << QPoint(40, 165) << "TextFader1";
-    QTest::newRow("caption") << QPoint(70, 190) << "Label4";
-    QTest::newRow("web link") << QPoint(160, 192) << "AsUrlLabel3";
-    QTest::newRow("e-mail link") << QPoint(150, 212) << "AsUrlLabel2";
-    QTest::newRow("header band") << QPoint(10, 30) << "GradPan1";
-    QTest::newRow("logo") << QPoint(200, 30) << "Image1";
+    QTest::newRow("credit line") << QPoint(100, 80) << "developedBy";
+    QTest::newRow("name over the disc") << QPoint(200, 110) << "authorName";
+    QTest::newRow("profession") << QPoint(200, 130) << "profession";
+    QTest::newRow("picture") << QPoint(200, 149) << "disc";
+    QTest::newRow("fading line") << QPoint(40, 165) << "qualificationsFader";
+    QTest::newRow("caption") << QPoint(70, 190) << "webCaption";
+    QTest::newRow("web link") << QPoint(160, 192) << "webLink";
+    QTest::newRow("e-mail link") << QPoint(150, 212) << "emailLink";
+    QTest::newRow("header band") << QPoint(10, 30) << "header";
+    QTest::newRow("logo") << QPoint(200, 30) << "logo";
 }
 
-void TestPropos::rightClickCloses() {
+void TestAboutWindow::rightClickCloses() {
     QFETCH(QPoint, at);
     QFETCH(QString, control);
     DesktopRecorder desktop;
@@ -397,35 +398,35 @@ void TestPropos::rightClickCloses() {
     QVERIFY(desktop.opened.isEmpty()); // a right click on a link opens nothing
 }
 
-void TestPropos::leftClickChangesNothing_data() {
+void TestAboutWindow::leftClickChangesNothing_data() {
     rightClickCloses_data();
 }
 
-void TestPropos::leftClickChangesNothing() {
+void TestAboutWindow::leftClickChangesNothing() {
     QFETCH(QPoint, at);
     DesktopRecorder desktop;
-    about_->TextFader1->setActive(false); // a still picture to compare
+    about_->qualificationsFader()->setActive(false); // a still picture to compare
     QVERIFY(showAbout());
     const QImage before = snapshot();
     clickThroughWindow(about_, Qt::LeftButton, at);
     QCoreApplication::processEvents();
     QVERIFY(about_->isVisible());
     // A link under the pointer shows its hover look and has opened its address.
-    const bool onLink = controlAt(about_, at).startsWith(QLatin1String("AsUrlLabel"));
+    const bool onLink = controlAt(about_, at).endsWith(QLatin1String("Link"));
     QCOMPARE(desktop.opened.size(), onLink ? 1 : 0);
     if (!onLink) {
         QCOMPARE(snapshot(), before);
     }
 }
 
-void TestPropos::contextMenuKeyCloses_data() {
+void TestAboutWindow::contextMenuKeyCloses_data() {
     addClosingKeyRows();
 }
 
-void TestPropos::contextMenuKeyCloses() {
+void TestAboutWindow::contextMenuKeyCloses() {
     QVERIFY(showAbout());
     pressTheRowsKey(about_);
 }
 
-QTEST_MAIN(TestPropos)
-#include "tst_propos.moc"
+QTEST_MAIN(TestAboutWindow)
+#include "tst_aboutwindow.moc"
