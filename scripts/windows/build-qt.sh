@@ -5,8 +5,8 @@
 #   ${TALVIREN_CACHE:-~/.cache/talviren}/qt-<version>-<options hash>/
 # The hash covers the configure options below, so changing one builds a new cache beside
 # the old one. The build runs only when that folder lacks its completion mark; otherwise
-# the script just prints the prefix. --print-prefix prints the prefix without building
-# (exit 1 when the cache is not complete).
+# the script prints the prefix, after trying Qt's SVG module again if it is missing.
+# --print-prefix prints the prefix without building (exit 1 when the cache is not complete).
 # Jobs: QT_JOBS (default 8). Log of each step: <cache>/work-<hash>/*.log.
 set -euo pipefail
 
@@ -81,7 +81,45 @@ if [[ "${1:-}" == --print-prefix ]]; then
     [[ -f "$mark" ]]
     exit
 fi
+mkdir -p "$work" "$sources"
+# fetch PACKAGE: its unpacked source folder (apt-get source, once for every option set).
+fetch() {
+    if ! ls -d "$sources/$1"-*/ >/dev/null 2>&1; then
+        echo "== apt-get source $1" >&2
+        (cd "$sources" && apt-get source "$1") >"$work/source-$1.log" 2>&1 ||
+            { cat "$work/source-$1.log" >&2; return 1; }
+    fi
+    ls -d "$sources/$1"-*/ | head -1
+}
+# The compiler cache, when there is one, only speeds up a rebuild with other options.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# Qt's SVG module on top, when Debian's archive hands out its source; without it the
+# program draws the recordings of its pictures made at build time (ondemand/). Tried again
+# on every later call while it is missing. Status 1 when its source cannot be fetched.
+build_svg() {
+    local svg_src
+    svg_src=$(fetch qt6-svg) || {
+        echo "== qtsvg's source could not be fetched; the program uses its recorded pictures" >&2
+        return 1
+    }
+    echo "== configuring and building qtsvg (log: $work/qtsvg-*.log)" >&2
+    rm -rf "$work/build-qtsvg"
+    cmake -G Ninja -S "$svg_src" -B "$work/build-qtsvg" "${launcher[@]}" \
+        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "${qtsvg_options[@]}" \
+        >"$work/qtsvg-configure.log" 2>&1 || { tail -40 "$work/qtsvg-configure.log" >&2; exit 1; }
+    cmake --build "$work/build-qtsvg" -j "$jobs" >"$work/qtsvg-build.log" 2>&1 ||
+        { tail -40 "$work/qtsvg-build.log" >&2; exit 1; }
+    cmake --install "$work/build-qtsvg" >"$work/qtsvg-install.log" 2>&1 ||
+        { tail -40 "$work/qtsvg-install.log" >&2; exit 1; }
+}
 if [[ -f "$mark" ]]; then
+    if [[ ! -d "$prefix/lib/cmake/Qt6Svg" ]]; then
+        build_svg || true
+    fi
     echo "$prefix"
     exit 0
 fi
@@ -97,23 +135,8 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:'; then
     apt-get update >&2
 fi
 
-mkdir -p "$work" "$sources"
 cd "$work"
 start=$(date +%s)
-# fetch PACKAGE: its unpacked source folder (apt-get source, once for every option set).
-fetch() {
-    if ! ls -d "$sources/$1"-*/ >/dev/null 2>&1; then
-        echo "== apt-get source $1" >&2
-        (cd "$sources" && apt-get source "$1") >"$work/source-$1.log" 2>&1 ||
-            { cat "$work/source-$1.log" >&2; return 1; }
-    fi
-    ls -d "$sources/$1"-*/ | head -1
-}
-# The compiler cache, when there is one, only speeds up a rebuild with other options.
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 base_src=$(fetch qt6-base)
 
 
@@ -128,24 +151,8 @@ cmake --build "$work/build-qtbase" -j "$jobs" >"$work/qtbase-build.log" 2>&1 ||
 cmake --install "$work/build-qtbase" >"$work/qtbase-install.log" 2>&1 ||
     { tail -40 "$work/qtbase-install.log" >&2; exit 1; }
 
-# Qt's SVG module on top, when Debian's archive hands out its source; without it the
-# program draws the recordings of its pictures made at build time (ondemand/).
 svg_note="qtsvg built"
-if svg_src=$(fetch qt6-svg); then
-    echo "== configuring and building qtsvg (log: $work/qtsvg-*.log)" >&2
-    rm -rf "$work/build-qtsvg"
-    cmake -G Ninja -S "$svg_src" -B "$work/build-qtsvg" "${launcher[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" "${qtsvg_options[@]}" \
-        >"$work/qtsvg-configure.log" 2>&1 || { tail -40 "$work/qtsvg-configure.log" >&2; exit 1; }
-    cmake --build "$work/build-qtsvg" -j "$jobs" >"$work/qtsvg-build.log" 2>&1 ||
-        { tail -40 "$work/qtsvg-build.log" >&2; exit 1; }
-    cmake --install "$work/build-qtsvg" >"$work/qtsvg-install.log" 2>&1 ||
-        { tail -40 "$work/qtsvg-install.log" >&2; exit 1; }
-else
-    svg_note="qtsvg not built: its source could not be fetched"
-    echo "== $svg_note; the program will use its recorded pictures" >&2
-fi
+build_svg || svg_note="qtsvg not built: its source could not be fetched"
 
 end=$(date +%s)
 printf 'Qt %s for Windows, options %s, built in %d s with %d jobs on %s; %s\n' \
