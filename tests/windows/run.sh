@@ -14,19 +14,12 @@ mkdir -p "$out"
 PATH=$PATH:/usr/lib/wine
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/talviren-wine-tests.XXXXXX")
-xvfb=
 cleanup() {
     WINEPREFIX=$prefix/prefix wineserver -k >/dev/null 2>&1
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
     rm -rf "$prefix"
 }
 trap cleanup EXIT
-# An X server of our own for the tests that run on the windows platform (tests/CMakeLists.txt).
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$out/ctest-xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 20 display <&5 || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
+unset DISPLAY WAYLAND_DISPLAY
 export TALVIREN_WINEPREFIX=$prefix/prefix
 mkdir -p "$TALVIREN_WINEPREFIX"
 # Made by the first test (wine-run.sh), under the French settings the tests run with.
