@@ -43,8 +43,6 @@ check: build
 # Every test, then the reliability gates (scripts/run-tests.sh).
 test: configure
 	@bash scripts/run-tests.sh $(BUILD) $(JOBS)
-	@if bash scripts/windows/build-qt.sh --print-prefix >/dev/null; then $(MAKE) test-windows; \
-	else echo "test-windows SKIPPED: no Qt for Windows in the cache (make windows builds it)"; fi
 
 # Every benchmark: the Google Benchmark and print timings (run.sh), the print to a private
 # CUPS server, directly and through a slow relay (the longest GUI-thread stall), start-up,

@@ -2,25 +2,25 @@
 
 #include "assessment/compositionchart.h"
 #include "assessment/regional.h"
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "core/calculation.h"
+#include "desktop/centre.h"
+#include "desktop/clickinjector.h"
+#include "desktop/failure.h"
+#include "desktop/fonts.h"
+#include "desktop/nativewindowwatch.h"
 #include "product/product.h"
 #include "report/report.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/centre.h"
-#include "widgets/clickinjector.h"
 #include "widgets/confirmation.h"
-#include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
 #include "widgets/flatspinedit.h"
-#include "widgets/fonts.h"
 #include "widgets/headerpanel.h"
 #include "widgets/imagebutton.h"
 #include "widgets/label.h"
 #include "widgets/linklabel.h"
-#include "widgets/nativewindowwatch.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -325,9 +325,8 @@ void MainWindow::askToQuit() {
 // A press of any button on a chart is answered with one left click at the pointer; the
 // press that click makes is recognised and answered with nothing.
 void MainWindow::answerChartPress(Qt::MouseButton button) {
-    ClickInjector& injector = ClickInjector::instance();
-    if (!injector.consumeInjectedPress(button))
-        injector.injectClick();
+    if (!clickInjector_.consumeInjectedPress(button))
+        clickInjector_.injectClick();
 }
 
 } // namespace talviren

@@ -16,6 +16,7 @@
 #include "assessment/regional.h"
 #include "core/composition.h"
 #include "core/regionalsettings.h"
+#include "desktop/clickinjector.h"
 
 #include <QDate>
 #include <QLocale>
@@ -90,6 +91,8 @@ public:
     BarSeries* humeSeries() const { return humeSeries_; }
     BarSeries* watsonSeries() const { return watsonSeries_; }
     LinkLabel* emailLink() const { return emailLink_; }
+    // The clicks with which the charts answer a press.
+    ClickInjector& clickInjector() { return clickInjector_; }
 
 Q_SIGNALS:
     // The program is to end: the quit question was answered "&Oui", or the window's native
@@ -117,6 +120,7 @@ private:
     Peers peers_;
     CompositionResult humeResult_;
     CompositionResult watsonResult_;
+    ClickInjector clickInjector_;
     bool shownOnce_ = false;
 
     ImageButton* newButton_ = nullptr;

@@ -1,13 +1,13 @@
 #include "app/startup.h"
 
 #include "app/mainwindow.h"
+#include "desktop/failure.h"
+#include "desktop/fonts.h"
+#include "desktop/modalactivation.h"
 #include "product/product.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
-#include "widgets/failure.h"
-#include "widgets/fonts.h"
-#include "widgets/modalactivation.h"
 #include "widgets/picture.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "app/widgetdump.h"
 
-#include "widgets/clickinjector.h"
+#include "app/mainwindow.h"
+#include "desktop/clickinjector.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,7 +59,9 @@ public:
         };
         for (const QJsonObject& box : std::as_const(boxes_))
             line(box);
-        line({{QStringLiteral("clicks"), ClickInjector::instance().backendName()}});
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<MainWindow*>(window))
+                line({{QStringLiteral("clicks"), main->clickInjector().backendName()}});
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             line(describe(window, window));
             for (const QWidget* widget : window->findChildren<QWidget*>())

@@ -7,7 +7,7 @@
 //     buttons; the caption and address of the program's links) and how many mouse
 //     presses it received (double clicks included);
 //   - every message box shown during the run, with its title and text, in order;
-//   - the way synthetic clicks are sent (widgets/clickinjector.h).
+//   - the way the main window sends synthetic clicks (desktop/clickinjector.h).
 // Without the switch nothing is done.
 
 class QApplication;

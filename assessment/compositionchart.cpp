@@ -1,9 +1,9 @@
 #include "assessment/compositionchart.h"
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
+#include "desktop/fonts.h"
 #include "product/product.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/fonts.h"
 
 namespace talviren {
 namespace {
@@ -25,41 +25,21 @@ const Compartment kCompartments[] = {
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
     s.panelColor = QColor(product::kWindowColor);
-    s.bevelOuter = BevelStyle::None;
-    s.bevelWidth = 0;
-    s.gradient.visible = false;
-    s.title.visible = true;
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = Qt::white;
     s.title.bandColor = QColor(product::kWindowColor);
-    s.title.adjustFrame = false;
-    s.title.frameVisible = false;
-    s.view3D = true;
-    s.orthogonal = true;
     s.depthPercent = 12;
-    s.view3DWalls = false;
-    s.legendVisible = false;
-    s.leftAxis.visible = false;
-    s.bottomAxis.visible = true;
     s.bottomAxis.labelFont = arialFont(11);
     s.bottomAxis.labelColor = Qt::white;
-    s.zoomAllowed = false;
-    s.panningAllowed = false;
-    s.clipPoints = false;
     return s;
 }
 
 BarSeriesSettings compositionSeriesSettings() {
     BarSeriesSettings s;
     s.barWidthPercent = 80;
-    s.barStyle = BarStyle::RectangleGradient;
-    s.dark3D = false;
-    s.penVisible = false;
-    s.marks.visible = true;
     s.marks.style = MarkStyle::Percent;
     s.marks.backgroundColor = kMarkBackground;
-    s.marks.frameVisible = true;
     s.marks.frameColor = Qt::black;
     s.marks.font = arialFont(11);
     s.marks.fontColor = Qt::black;

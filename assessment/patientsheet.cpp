@@ -1,11 +1,11 @@
 #include "assessment/patientsheet.h"
 
 #include "assessment/regional.h"
+#include "desktop/fonts.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
 #include "widgets/flatspinedit.h"
-#include "widgets/fonts.h"
 #include "widgets/label.h"
 
 #include <QLabel>

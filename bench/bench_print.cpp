@@ -18,9 +18,9 @@
 
 #include "app/mainwindow.h"
 #include "assessment/regional.h"
+#include "desktop/failure.h"
 #include "report/pagekit.h"
 #include "report/report.h"
-#include "widgets/failure.h"
 
 #include "../tests/support/fakeprintsystem.h"
 

@@ -1,5 +1,6 @@
-// The on-demand module's entry points (widgets/ondemand.h): plain C names, looked up by
-// the program at the first print and the first picture drawn as a vector.
+// The on-demand module's root object (desktop/ondemand.h): a Qt plugin that the program
+// loads at the first print and the first picture drawn as a vector, and asks for the
+// interfaces it implements.
 
 #include "ondemand/qtprintsystem.h"
 #ifdef TALVIREN_HAVE_SVG
@@ -7,19 +8,33 @@
 #else
 #include "ondemand/recordedpicture.h"
 #endif
+#include "report/printsystem.h"
+#include "widgets/vectorpicture.h"
 
-extern "C" {
+#include <QObject>
+#include <QPageLayout>
+#include <QtPlugin>
 
-Q_DECL_EXPORT talviren::VectorPicture* talviren_open_vector_picture(const QString& path) {
+namespace talviren {
+
+class OnDemandModule : public QObject, public VectorPictureFactory, public PrintSystemFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "fr.example.Talviren.OnDemand/1.0")
+    Q_INTERFACES(talviren::VectorPictureFactory talviren::PrintSystemFactory)
+
+public:
+    std::unique_ptr<VectorPicture> openVectorPicture(const QString& path) override {
 #ifdef TALVIREN_HAVE_SVG
-    return talviren::openSvgPicture(path).release();
+        return openSvgPicture(path);
 #else
-    return talviren::openRecordedPicture(path).release();
+        return openRecordedPicture(path);
 #endif
-}
+    }
+    std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) override {
+        return qtPrintSystem(layout);
+    }
+};
 
-Q_DECL_EXPORT talviren::PrintSystem* talviren_create_print_system(const QPageLayout& layout) {
-    return talviren::qtPrintSystem(layout).release();
-}
+} // namespace talviren
 
-} // extern "C"
+#include "module.moc"

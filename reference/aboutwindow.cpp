@@ -1,6 +1,6 @@
 #include "reference/aboutwindow.h"
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
 

@@ -1,8 +1,8 @@
 #include "reference/referencewindow.h"
 
+#include "desktop/centre.h"
+#include "desktop/fonts.h"
 #include "product/product.h"
-#include "widgets/centre.h"
-#include "widgets/fonts.h"
 #include "widgets/headerpanel.h"
 #include "widgets/label.h"
 #include "widgets/picture.h"

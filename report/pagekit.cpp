@@ -1,8 +1,8 @@
 #include "report/pagekit.h"
 
+#include "charts/barchart.h"
+#include "desktop/fonts.h"
 #include "report/linerule.h"
-#include "widgets/barchart.h"
-#include "widgets/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #include "report/printsystem.h"
 
+#include "desktop/ondemand.h"
 #include "report/pagekit.h"
-#include "widgets/ondemand.h"
 
 #include <QPageLayout>
 
@@ -18,10 +18,9 @@ public:
 } // namespace
 
 std::unique_ptr<PrintSystem> systemPrintSystem() {
-    using Create = PrintSystem* (*)(const QPageLayout&);
-    const auto create = reinterpret_cast<Create>(onDemandFunction("talviren_create_print_system"));
-    if (PrintSystem* system = create ? create(reportPageLayout()) : nullptr)
-        return std::unique_ptr<PrintSystem>(system);
+    if (auto* factory = onDemand<PrintSystemFactory>())
+        if (std::unique_ptr<PrintSystem> system = factory->createPrintSystem(reportPageLayout()))
+            return system;
     return std::make_unique<NoPrintSystem>();
 }
 

@@ -10,11 +10,13 @@
 // makes them on a thread of its own, never the GUI thread, one print at a time. A job is
 // painted on, ended and destroyed on the thread that opened it.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QPageLayout;
 class QPagedPaintDevice;
 
 namespace talviren {
@@ -62,8 +64,19 @@ public:
     virtual JobOpening openJob(const QString& printer, const QString& documentName) = 0;
 };
 
-// The platform's printers, from the on-demand module (widgets/ondemand.h), loaded at the
+// What makes the platform's print system, for pages of the given layout: the on-demand
+// module implements it.
+class PrintSystemFactory {
+public:
+    virtual ~PrintSystemFactory() = default;
+    virtual std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) = 0;
+};
+
+// The platform's printers, from the on-demand module (desktop/ondemand.h), loaded at the
 // first call; a print system with no printer when the module is missing.
 std::unique_ptr<PrintSystem> systemPrintSystem();
 
 } // namespace talviren
+
+#define TALVIREN_PRINT_SYSTEM_FACTORY_IID "fr.example.Talviren.PrintSystemFactory/1.0"
+Q_DECLARE_INTERFACE(talviren::PrintSystemFactory, TALVIREN_PRINT_SYSTEM_FACTORY_IID)

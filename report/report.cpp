@@ -1,11 +1,11 @@
 #include "report/report.h"
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
+#include "desktop/failure.h"
 #include "product/product.h"
 #include "report/printrun.h"
 #include "report/printsystem.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/failure.h"
 
 #include <QGuiApplication>
 #include <QPainter>

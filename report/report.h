@@ -9,7 +9,7 @@
 // The printer work runs on a thread of its own (report/printrun.h), so the windows go on
 // answering while the print server takes its time; the pointer shows the program busy
 // meanwhile. Failures end the print with the message of the default error box
-// (widgets/failure.h).
+// (desktop/failure.h).
 
 #include "report/pagekit.h"
 

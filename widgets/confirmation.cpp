@@ -1,6 +1,6 @@
 #include "widgets/confirmation.h"
 
-#include "widgets/centre.h"
+#include "desktop/centre.h"
 
 #include <QPushButton>
 

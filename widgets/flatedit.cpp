@@ -1,7 +1,7 @@
 #include "widgets/flatedit.h"
 
+#include "desktop/fonts.h"
 #include "widgets/displayonly.h"
-#include "widgets/fonts.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 #include "widgets/flatmaskedit.h"
 
+#include "desktop/beep.h"
+#include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
-#include "widgets/beep.h"
 #include "widgets/displayonly.h"
-#include "widgets/failure.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
 
@@ -88,15 +88,14 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 
 } // namespace
 
-FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent), value_(emptyValue()) {
+FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent) {
     installAccessibleFactoryOnce(accessibleFactory);
 
     flat::applyLook(this, fieldColor_);
     setAcceptDrops(false);
-    setCursor(Qt::IBeamCursor);
-    valueOnEntry_ = value_;
-    display(0, 0);
     connect(this, &QLineEdit::textChanged, this, &FlatMaskEdit::onTextChanged);
+    setValue(emptyValue());
+    valueOnEntry_ = value();
 }
 
 FlatMaskEdit::~FlatMaskEdit() = default;
@@ -143,15 +142,14 @@ QString FlatMaskEdit::shown(const QString& value) const {
     return text;
 }
 
+QString FlatMaskEdit::value() const {
+    return normalized(QLineEdit::text());
+}
+
 void FlatMaskEdit::setValue(const QString& value) {
-    const QString next = normalized(value);
-    const bool changed = next != value_;
-    value_ = next;
-    userModified_ = false;
-    canUndo_ = canRedo_ = false;
-    display(0, hasFocus() && !isReadOnly() ? 1 : 0);
-    if (changed)
-        Q_EMIT valueChanged(value_);
+    // QLineEdit's own setText: no undo history, not modified, textChanged only on a change.
+    QLineEdit::setText(shown(normalized(value)));
+    select(0, hasFocus() && !isReadOnly() ? 1 : 0);
 }
 
 void FlatMaskEdit::setFieldColor(const QColor& color) {
@@ -163,33 +161,24 @@ void FlatMaskEdit::setFieldColor(const QColor& color) {
 }
 
 void FlatMaskEdit::setReadOnly(bool on) {
-    QLineEdit::setReadOnly(on);
+    QLineEdit::setReadOnly(on); // also the pointer: the arrow, or the text cursor
     setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
-    setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
 
 int FlatMaskEdit::currentPlace() const {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-void FlatMaskEdit::display(int selectFrom, int selectLength) {
-    showing_ = true;
-    const QString text = shown(value_);
-    if (displayText() != text)
-        QLineEdit::setText(text);
-    if (selectLength > 0)
-        QLineEdit::setSelection(selectFrom, selectLength);
+void FlatMaskEdit::select(int from, int length) {
+    if (length > 0)
+        setSelection(from, length);
     else
-        QLineEdit::setCursorPosition(selectFrom);
-    showing_ = false;
+        setCursorPosition(from);
 }
 
 void FlatMaskEdit::selectPlace(int index) {
     const int place = nextPlace(index);
-    if (place < kLength)
-        display(place, 1);
-    else
-        display(kLength, 0);
+    select(place, place < kLength ? 1 : 0);
 }
 
 bool FlatMaskEdit::hasRange() const {
@@ -197,33 +186,42 @@ bool FlatMaskEdit::hasRange() const {
 }
 
 QString FlatMaskEdit::blanked(int from, int to) const {
-    QString value = value_;
+    QString next = value();
     for (int i = qMax(from, 0); i < qMin(to, kLength); ++i)
         if (isDigitPlace(i))
-            value[i] = kBlank;
-    return value;
+            next[i] = kBlank;
+    return next;
 }
 
 void FlatMaskEdit::commitEdit(const QString& value, int placeAfter) {
-    const bool changed = value != value_;
-    undoValue_ = value_;
-    canUndo_ = true;
-    canRedo_ = false;
-    value_ = value;
-    userModified_ = true;
+    // The places that change are replaced through QLineEdit::insert(), so the edit is one
+    // step of Qt's undo history and Qt counts the text as modified.
+    const QString before = QLineEdit::text();
+    const QString after = shown(value);
+    int from = 0;
+    int to = kLength;
+    while (from < to && before.at(from) == after.at(from))
+        ++from;
+    while (to > from && before.at(to - 1) == after.at(to - 1))
+        --to;
+    if (from < to) {
+        setSelection(from, to - from);
+        insert(after.mid(from, to - from));
+    } else {
+        setModified(true); // a digit typed over the same digit is still the user's edit
+    }
     selectPlace(placeAfter);
-    if (changed)
-        Q_EMIT valueChanged(value_);
 }
 
 void FlatMaskEdit::onTextChanged(const QString& text) {
-    // Every edit of ours goes through display(); a text set some other way (through a
-    // QLineEdit pointer, say) counts as set by the program.
-    if (showing_ || text == shown(value_))
-        return;
-    QString value = text;
-    value.replace(kShownBlank, kBlank);
-    setValue(value);
+    // The field's own edits keep its form; a text set some other way (QLineEdit's setText or
+    // clear() through a QLineEdit pointer, say) is put into it and counts as set by the
+    // program. The nested change announces the value.
+    const QString form = shown(normalized(text));
+    if (text != form)
+        QLineEdit::setText(form);
+    else
+        Q_EMIT valueChanged(value());
 }
 
 void FlatMaskEdit::typeCharacter(QChar c) {
@@ -243,9 +241,9 @@ void FlatMaskEdit::typeDigit(QChar digit) {
         return;
     }
     // A digit typed over a range (the whole text after Tab) clears the range first.
-    QString value = hasRange() ? blanked(from, selectionEnd()) : value_;
-    value[place] = digit;
-    commitEdit(value, place + 1);
+    QString next = hasRange() ? blanked(from, selectionEnd()) : value();
+    next[place] = digit;
+    commitEdit(next, place + 1);
 }
 
 void FlatMaskEdit::typeSeparator() {
@@ -293,7 +291,7 @@ void FlatMaskEdit::pasteFromClipboard() {
     if (pasted.isEmpty())
         return;
     const int from = currentPlace();
-    QString value = hasRange() ? blanked(from, selectionEnd()) : value_;
+    QString next = hasRange() ? blanked(from, selectionEnd()) : value();
     // The pasted characters fill the places from the current one as if typed, except that
     // the separator met at a separator place is that separator, and that blanks (and the "_" a
     // copied field holds) blank a place. Anything else refuses the whole paste.
@@ -316,60 +314,28 @@ void FlatMaskEdit::pasteFromClipboard() {
             continue;
         }
         if (isAsciiDigit(c)) {
-            value[index] = c;
+            next[index] = c;
         } else if (c == kBlank || c == kShownBlank) {
-            value[index] = kBlank;
+            next[index] = kBlank;
         } else {
             beep();
             return;
         }
         ++index;
     }
-    commitEdit(value, index);
-}
-
-void FlatMaskEdit::undoEdit() {
-    if (!canUndo_)
-        return;
-    redoValue_ = value_;
-    const QString previous = undoValue_;
-    commitEdit(previous, 0);
-    canUndo_ = false;
-    canRedo_ = true;
-}
-
-void FlatMaskEdit::redoEdit() {
-    if (!canRedo_)
-        return;
-    commitEdit(redoValue_, 0);
-}
-
-void FlatMaskEdit::abandonChanges() {
-    const bool changed = valueOnEntry_ != value_;
-    value_ = valueOnEntry_;
-    userModified_ = false;
-    canUndo_ = canRedo_ = false;
-    selectPlace(0);
-    if (changed)
-        Q_EMIT valueChanged(value_);
-}
-
-bool FlatMaskEdit::yearComplete() const {
-    for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
-        if (!isAsciiDigit(value_.at(i)))
-            return false;
-    return true;
+    commitEdit(next, index);
 }
 
 int FlatMaskEdit::firstUnfilledYearPlace() const {
+    const QString v = value();
     for (int i = layout_.yearStart(); i < layout_.yearStart() + 4; ++i)
-        if (!isAsciiDigit(value_.at(i)))
+        if (!isAsciiDigit(v.at(i)))
             return i;
-    return layout_.yearStart();
+    return -1;
 }
 
 void FlatMaskEdit::check() {
-    if (isReadOnly() || !userModified_ || yearComplete())
+    if (isReadOnly() || !isModified() || firstUnfilledYearPlace() < 0)
         return;
     beep();
     if (!hasFocus()) {
@@ -377,7 +343,7 @@ void FlatMaskEdit::check() {
         setFocus(Qt::OtherFocusReason);
         refocusing_ = false;
     }
-    display(firstUnfilledYearPlace(), 1);
+    select(firstUnfilledYearPlace(), 1);
     throw Failure(failureMessage());
 }
 
@@ -390,10 +356,6 @@ bool FlatMaskEdit::checkAndPresent() {
     if (!passed)
         reclaimActivation();
     return passed;
-}
-
-void FlatMaskEdit::checkAfterLeaving() {
-    checkAndPresent();
 }
 
 void FlatMaskEdit::reclaimActivation() {
@@ -428,21 +390,21 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
 
-    if (event == QKeySequence::Copy) {
-        copy();
+    if (event == QKeySequence::Copy || event == QKeySequence::SelectAll ||
+        event == QKeySequence::Undo || event == QKeySequence::Redo ||
+        event == QKeySequence::SelectPreviousChar || event == QKeySequence::SelectNextChar ||
+        event == QKeySequence::SelectPreviousWord || event == QKeySequence::SelectNextWord ||
+        event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectEndOfLine ||
+        event == QKeySequence::SelectStartOfDocument ||
+        event == QKeySequence::SelectEndOfDocument) {
+        QLineEdit::keyPressEvent(event); // Qt's: none of these moves a character
     } else if (event == QKeySequence::Cut) {
         cutToClipboard();
     } else if (event == QKeySequence::Paste) {
         pasteFromClipboard();
-    } else if (event == QKeySequence::Undo) {
-        undoEdit();
-    } else if (event == QKeySequence::Redo) {
-        redoEdit();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
     } else if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        if (userModified_)
-            abandonChanges();
+        if (isModified())
+            setValue(valueOnEntry_);
         else
             event->ignore();
     } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -466,13 +428,7 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
         selectPlace(0);
     } else if (event == QKeySequence::MoveToEndOfLine ||
                event == QKeySequence::MoveToEndOfDocument) {
-        display(kLength, 0);
-    } else if (event == QKeySequence::SelectPreviousChar || event == QKeySequence::SelectNextChar ||
-               event == QKeySequence::SelectPreviousWord || event == QKeySequence::SelectNextWord ||
-               event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectEndOfLine ||
-               event == QKeySequence::SelectStartOfDocument ||
-               event == QKeySequence::SelectEndOfDocument) {
-        QLineEdit::keyPressEvent(event); // selecting moves no character
+        select(kLength, 0);
     } else {
         const QString text = event->text();
         bool printable = !text.isEmpty();
@@ -516,7 +472,7 @@ void FlatMaskEdit::focusInEvent(QFocusEvent* event) {
     // Coming back after a failed check is no new entry: Escape still gives back the text
     // of the entry before.
     if (!refocusing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        valueOnEntry_ = value_;
+        valueOnEntry_ = value();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
         selectAll();
@@ -526,14 +482,15 @@ void FlatMaskEdit::focusInEvent(QFocusEvent* event) {
 
 void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (isReadOnly() || !userModified_ || !leavesForAnotherControl(event->reason()))
+    if (isReadOnly() || !isModified() || !leavesForAnotherControl(event->reason()))
         return;
     const QWidget* next = QApplication::focusWidget();
     if (!next || next == this || next->window() != window())
         return;
     // The focus change is still under way: check once it is done, so the field can take
     // the focus back without fighting the change.
-    QMetaObject::invokeMethod(this, &FlatMaskEdit::checkAfterLeaving, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { checkAndPresent(); }, Qt::QueuedConnection);
 }
 
 void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
@@ -580,7 +537,7 @@ void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (index == mouseAnchor_)
         selectPlace(index);
     else
-        display(mouseAnchor_, index - mouseAnchor_);
+        select(mouseAnchor_, index - mouseAnchor_);
 }
 
 void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -608,8 +565,9 @@ void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void FlatMaskEdit::replaceEditActions(QMenu* menu) {
-    // Qt's own menu, with the actions that change the text going through the mask instead
-    // of QLineEdit's free-text editing. Same texts (Qt's translations), same places.
+    // Qt's own menu (its undo and redo work on the field's edits), with the actions that
+    // would take characters out going through the places instead. Same texts (Qt's
+    // translations), same places.
     struct Replacement {
         const char* sourceText;
         bool enabled;
@@ -617,8 +575,6 @@ void FlatMaskEdit::replaceEditActions(QMenu* menu) {
     };
     const bool selected = hasSelectedText();
     const Replacement replacements[] = {
-        {"&Undo", canUndo_, &FlatMaskEdit::undoEdit},
-        {"&Redo", canRedo_, &FlatMaskEdit::redoEdit},
         {"Cu&t", selected, &FlatMaskEdit::cutToClipboard},
         {"&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
          &FlatMaskEdit::pasteFromClipboard},

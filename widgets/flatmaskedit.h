@@ -2,18 +2,40 @@
 // The flat masked date field: ten places, the day, month and year in the order of its date
 // layout (datelayout.h; "dd/mm/yyyy" by default), with two fixed separators between them.
 //
-// The field keeps its own ten-character value (blanks in unfilled digit places, so an empty
-// field is "  /  /    " by default) and shows it with "_" in the unfilled places. The
-// current place is a one-character selection that a typed digit overwrites; the separator
-// jumps to the next part (from the first to the second, from the second to the third);
-// anything else is refused with a beep. A field the user has changed since the program last
-// set it checks, when the focus leaves it for another control of the same window or Enter
-// is pressed, that its four year places hold digits; on failure it beeps, takes the focus
-// back with the first unfilled year place selected and presents the failure. Escape gives
-// back the text the field had when it last received the focus. Read-only, it is
-// display-only like a display-only FlatEdit.
+// The field's value is ten characters, blanks in unfilled digit places (an empty field is
+// "  /  /    " by default); it shows "_" in them. The current place is a one-character
+// selection that a typed digit overwrites; the separator jumps to the next part (from the
+// first to the second, from the second to the third); anything else is refused with a beep.
+// A field the user has changed since the program last set it checks, when the focus leaves
+// it for another control of the same window or Enter is pressed, that its four year places
+// hold digits; on failure it beeps, takes the focus back with the first unfilled year place
+// selected and presents the failure. Escape gives back the text the field had when it last
+// received the focus. Read-only, it is display-only like a display-only FlatEdit.
 //
 // Screen readers see value() (blanks, not "_") through the field's accessible interface.
+//
+// What is QLineEdit's and what is the field's own, checked against QLineEdit with the input
+// mask "00/00/0000;_" and with validators (Qt 6.4):
+// - the text: Qt's. The line edit's text, in the shown form, is the only copy; value()
+//   reads it. No input mask is set: with one, text() drops the blanks ("//" when empty).
+// - undo and redo, keys and edit menu: Qt's, step by step. Each edit replaces the places it
+//   changes through QLineEdit::insert(), one step of Qt's history. "Changed by the user" is
+//   QLineEdit::isModified(): undoing back to the program's text counts as unchanged.
+// - copy, select all, the selecting keys, the edit menu and its French texts, the pointer
+//   shape: Qt's.
+// - typing: ours. The mask takes any Unicode number (Arabic-Indic digits, superscripts) as a
+//   digit, refuses without a beep, and first blanks the selection, even for a refused key
+//   or the separator.
+// - the current place as a one-character selection: ours. The mask draws a block caret that
+//   is no selection; Tab puts that caret on the first place instead of selecting all; a
+//   click just before a separator lands before or after it depending on the caret.
+// - Backspace, Delete, arrows, Home, End: ours. Backspace on the selected place blanks that
+//   place, not the one before; Delete before a separator does nothing; with Windows keys,
+//   Right from the selected place skips the next one.
+// - cut, paste, and the menu's Cut, Paste and Delete: ours. The mask drops what does not fit,
+//   with no beep ("03.05.1963" goes in as a date); QLineEdit's Delete takes characters out.
+// - the check on leaving or on Enter, Escape, display-only: ours, QLineEdit has none. A
+//   validator sees only the text after an edit and cannot beep or jump, so none is used.
 
 #include "widgets/datelayout.h"
 
@@ -41,7 +63,7 @@ public:
     bool isDigitPlace(int index) const { return layout_.isDigitPlace(index); }
 
     // Always ten characters, blanks in unfilled digit places.
-    QString value() const { return value_; }
+    QString value() const;
     // Set by the program: digits go into their places, anything else leaves the place
     // blank; the field counts as unchanged and no check is set off.
     void setValue(const QString& value);
@@ -50,7 +72,7 @@ public:
     void clear() { setValue(emptyValue()); }
 
     // True once the user has changed the text since the program last set it.
-    bool isUserModified() const { return userModified_; }
+    bool isUserModified() const { return isModified(); }
 
     void setFieldColor(const QColor& color);
     QColor fieldColor() const { return fieldColor_; }
@@ -94,7 +116,7 @@ private:
     int nextPlace(int index) const;
     int previousPlace(int index) const;
 
-    void display(int selectFrom, int selectLength);
+    void select(int from, int length);
     void selectPlace(int index);
     void commitEdit(const QString& value, int placeAfter);
     QString blanked(int from, int to) const;
@@ -107,29 +129,17 @@ private:
     void eraseForward();
     void cutToClipboard();
     void pasteFromClipboard();
-    void undoEdit();
-    void redoEdit();
-    void abandonChanges();
-
-    bool yearComplete() const;
+    // -1 when the four year places hold digits.
     int firstUnfilledYearPlace() const;
     void check();
     // Checks and presents a failure; false when the check failed.
     bool checkAndPresent();
-    void checkAfterLeaving();
     void reclaimActivation();
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 
     DateLayout layout_;
-    QString value_;
     QString valueOnEntry_;
-    QString undoValue_;
-    QString redoValue_;
-    bool canUndo_ = false;
-    bool canRedo_ = false;
-    bool userModified_ = false;
-    bool showing_ = false;
     bool refocusing_ = false;
     int mouseAnchor_ = -1;
     QColor fieldColor_ = Qt::white;

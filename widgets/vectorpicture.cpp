@@ -1,15 +1,14 @@
 #include "widgets/vectorpicture.h"
 
-#include "widgets/ondemand.h"
+#include "desktop/ondemand.h"
 
 #include <QPainter>
 
 namespace talviren {
 
 std::unique_ptr<VectorPicture> openVectorPicture(const QString& path) {
-    using Open = VectorPicture* (*)(const QString&);
-    const auto open = reinterpret_cast<Open>(onDemandFunction("talviren_open_vector_picture"));
-    return std::unique_ptr<VectorPicture>(open ? open(path) : nullptr);
+    auto* factory = onDemand<VectorPictureFactory>();
+    return factory ? factory->openVectorPicture(path) : nullptr;
 }
 
 QImage renderVectorPicture(VectorPicture& picture, const QSize& pixels) {

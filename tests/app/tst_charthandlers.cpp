@@ -2,10 +2,10 @@
 // press of any button answered with one left click.
 
 #include "app/mainwindow.h"
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "core/regionalsettings.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 #include "widgets/flatcombobox.h"
 
 #include "../support/countingclickbackend.h"
@@ -75,8 +75,8 @@ private Q_SLOTS:
         // Each press of any button asks for one left click; the press that click makes asks
         // for nothing.
         int clicks = 0;
-        auto previous =
-            ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks));
+        window.clickInjector().setBackendForTesting(
+            std::make_unique<CountingClickBackend>(&clicks));
         QTest::mousePress(window.humeChart(), Qt::RightButton, {}, QPoint(50, 100));
         QCOMPARE(clicks, 1);
         QTest::mousePress(window.humeChart(), Qt::LeftButton, {},
@@ -85,7 +85,6 @@ private Q_SLOTS:
         QTest::mouseRelease(window.humeChart(), Qt::LeftButton, {}, QPoint(50, 100));
         QTest::mousePress(window.watsonChart(), Qt::MiddleButton, {}, QPoint(150, 100));
         QCOMPARE(clicks, 2);
-        ClickInjector::setBackendForTesting(std::move(previous));
         QCOMPARE(marks(*window.humeSeries()), before);
         QCOMPARE(window.focusWidget(), static_cast<QWidget*>(window.humeChart()));
     }

@@ -4,14 +4,14 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
+#include "charts/barseries.h"
+#include "desktop/failure.h"
+#include "desktop/fonts.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
-#include "widgets/barseries.h"
-#include "widgets/failure.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
-#include "widgets/fonts.h"
 
 #include "../support/modalwatcher.h"
 

@@ -2,11 +2,11 @@
 // that replace, the look sampled where the chart itself places its bars.
 
 #include "assessment/compositionchart.h"
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "core/calculation.h"
 #include "core/composition.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include "../support/examplerows.h"
 
@@ -73,42 +73,22 @@ private Q_SLOTS:
         Chart c;
         const ChartSettings& s = c.chart.settings();
         QCOMPARE(s.panelColor, kPanel);
-        QCOMPARE(s.bevelOuter, BevelStyle::None);
-        QCOMPARE(s.bevelWidth, 0);
-        QVERIFY(!s.gradient.visible);
-        QVERIFY(s.title.visible);
         QCOMPARE(s.title.text, QStringLiteral("Formule de HUME"));
         QCOMPARE(s.title.font.pixelSize(), 16);
         QVERIFY(s.title.font.bold());
         QCOMPARE(s.title.font.families(), arialFont(16).families());
         QCOMPARE(s.title.color, QColor(Qt::white));
         QCOMPARE(s.title.bandColor, kPanel);
-        QVERIFY(!s.title.adjustFrame);
-        QVERIFY(!s.title.frameVisible);
-        QVERIFY(s.view3D);
-        QVERIFY(s.orthogonal);
         QCOMPARE(s.depthPercent, 12);
-        QVERIFY(!s.view3DWalls);
-        QVERIFY(!s.legendVisible);
-        QVERIFY(!s.leftAxis.visible);
-        QVERIFY(s.bottomAxis.visible);
         QCOMPARE(s.bottomAxis.labelFont.pixelSize(), 11);
         QVERIFY(!s.bottomAxis.labelFont.bold());
         QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::white));
-        QVERIFY(!s.zoomAllowed);
-        QVERIFY(!s.panningAllowed);
-        QVERIFY(!s.clipPoints);
 
         QCOMPARE(c.chart.seriesCount(), 1);
         const BarSeriesSettings& b = c.series->settings();
         QCOMPARE(b.barWidthPercent, 80);
-        QCOMPARE(b.barStyle, BarStyle::RectangleGradient);
-        QVERIFY(!b.dark3D);
-        QVERIFY(!b.penVisible);
-        QVERIFY(b.marks.visible);
         QCOMPARE(b.marks.style, MarkStyle::Percent);
         QCOMPARE(b.marks.backgroundColor, QColor(255, 255, 183));
-        QVERIFY(b.marks.frameVisible);
         QCOMPARE(b.marks.frameColor, QColor(Qt::black));
         QCOMPARE(b.marks.font.pixelSize(), 11);
         QCOMPARE(b.marks.font.families(), arialFont(b.marks.font.pixelSize()).families());

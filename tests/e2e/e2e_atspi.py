@@ -579,8 +579,14 @@ class Run:
         c.check(all(QUALIFICATIONS.index(b) == (QUALIFICATIONS.index(a) + 1) % 9
                     for a, b in zip(names, names[1:])),
                 "the lines come in their order", f"heard {names}")
-        c.check(line.name in QUALIFICATIONS and (not names or line.name == names[-1]),
-                "the label reads the line last told", f"{line.name!r} after {names}")
+        current = line.name
+        if names and current != names[-1]:
+            # The line changed as the listening ended: the change's event is on its way.
+            late = [name for _, name in self.listen_to_names(LINE_PERIOD_S)
+                    if name in QUALIFICATIONS]
+            names += late[:1]
+        c.check(current in QUALIFICATIONS and (not names or current == names[-1]),
+                "the label reads the line last told", f"{current!r} after {names}")
 
         x, y, w, h = self.window.extents(line)
         self.move_pointer(x + w // 2, y + h // 2)
@@ -712,10 +718,11 @@ class Run:
 def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
-        missing=lambda: missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
-                                      at_spi_bus=True),
+        missing=lambda args: missing_tools(
+            ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"), at_spi_bus=True),
         servers=lambda log_dir: [XSession(log_dir=log_dir)],
-        make_run=Run, start_errors=(SessionError,),
+        make_run=lambda session, args: Run(session, args.program, args.out),
+        start_errors=(SessionError,),
         after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"))
 
 

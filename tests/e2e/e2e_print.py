@@ -234,6 +234,24 @@ class Run:
             if self.frame() is None:
                 raise Fatal("the main window is gone from the AT-SPI desktop")
 
+    def print_run_over(self):
+        """Returns once the program's print run is over, every job it made in the server's
+        spool: a click on "Imprimer" starts nothing while a page is being produced, so the
+        print question coming up at last is that sign. The question is answered "Non"."""
+        fx, fy, _, _ = self.extents(self.frame())
+
+        def question():
+            self.click(fx + PRINT_BUTTON[0], fy + PRINT_BUTTON[1])
+            try:  # a click the program ignored while printing is made again
+                return wait_for(lambda: self.box_with_button("Non"), 1.0, "the print question")
+            except Fatal:
+                return None
+
+        _, no = wait_for(question, PRINT_LIMIT_S, "the print question once the run is over")
+        self.press(no)
+        wait_for(lambda: self.box_with_button("Non") is None, CHANGE_LIMIT_S,
+                 "the question closing")
+
     def expect_box(self, message, what):
         """After "Imprimer" and "Oui": the default error box says message; answers it."""
         c = self.checks
@@ -298,6 +316,7 @@ class Run:
         try:
             wait_for(lambda: len(self.cups.job_files()) > jobs_before, PRINT_LIMIT_S,
                      "the job reaching the server")
+            self.print_run_over()
             self.cups.wait_until_idle(PRINT_LIMIT_S)
         except (Fatal, CupsError) as e:
             c.check(False, f"{what}: the server takes one job", str(e))
@@ -478,7 +497,7 @@ class Run:
         self.slow_print_and_quit()
 
 
-def missing():
+def missing(args):
     """The tools the test needs, and what a private CUPS server with a cups-pdf printer
     needs here."""
     reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import",
@@ -499,7 +518,8 @@ def servers(log_dir):
 def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-print-logs", OVERALL_LIMIT_S, missing, servers,
-        make_run=lambda cups, relay, session, *where: Run(session, cups, relay, *where),
+        make_run=lambda cups, relay, session, args: Run(session, cups, relay, args.program,
+                                                        args.out),
         start_errors=(SessionError, CupsError), reported=(Fatal, CupsError))
 
 

@@ -27,16 +27,14 @@ Screenshots (X11 and Wayland first frames and their difference, the reference wi
 the quit question) are written to the output folder (--out). Every process the test
 starts is ended at the end, whether the checks pass or not.
 
-Exit status: 0 all checks passed, 1 a check failed, 77 a tool the test needs is missing
-or cupsd cannot run here.
+Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
+included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
+cups-pdf backend.
 """
 
-import argparse
 import datetime
-import importlib.util
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import sys
@@ -48,11 +46,10 @@ sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
-from e2ecommon import (Checks, Fatal, atspi_application, limit_whole_run,  # noqa: E402
-                       program_environment, run_reported, say, wait_for, walk)
+from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
+                       program_environment, say, test_main, wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
-SKIP = 77
 OVERALL_LIMIT_S = 240
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
@@ -549,66 +546,39 @@ class Run:
         self.check_compositor_close()
 
 
-def missing_tools(module):
-    missing = [t for t in ("Xvfb", "dbus-daemon", "dbus-send", "import", "convert", "compare",
-                           "weston", "weston-screenshooter") if shutil.which(t) is None]
+def missing(args):
+    """The tools the test needs, the weston module built with the tests, Qt's Wayland
+    platform, and what a private CUPS server with a cups-pdf printer needs here."""
+    module = os.path.abspath(args.weston_module)
+    reasons = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "import", "convert",
+                             "compare", "weston", "weston-screenshooter"), at_spi_bus=True)
     if not os.path.exists(module):
-        missing.append(f"the weston control module {module} (libweston-10-dev at build time)")
-    if not any(os.access(p, os.X_OK) for p in ("/usr/libexec/at-spi-bus-launcher",
-                                               "/usr/lib/at-spi2-core/at-spi-bus-launcher")):
-        missing.append("at-spi-bus-launcher (at-spi2-core)")
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi)")
+        reasons.append(f"the weston control module {module} (libweston-10-dev at build time)")
     platforms = subprocess.run(["sh", "-c", "ls /usr/lib/*/qt6/plugins/platforms/"],
                                capture_output=True, text=True).stdout
     if "libqwayland" not in platforms:
-        missing.append("Qt's Wayland platform (qt6-wayland)")
-    return missing
+        reasons.append("Qt's Wayland platform (qt6-wayland)")
+    reason = unavailable()
+    return reasons + [f"a private CUPS server: {reason}"] if reason else reasons
+
+
+def make_run(cups, session, args):
+    weston = Weston(session, os.path.abspath(args.weston_module), args.log_dir)
+    return Run(session, cups, weston, args.program, args.out)
+
+
+def after_failure(run):
+    if run.weston.connection is not None:
+        run.weston.screenshot(os.path.join(run.out_dir, "e2e_wayland_failure.png"))
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the talviren executable")
-    parser.add_argument("--weston-module", required=True, help="westoncontrol.so")
-    parser.add_argument("--out", default=".", help="folder for screenshots and logs")
-    args = parser.parse_args()
-
-    module = os.path.abspath(args.weston_module)
-    missing = missing_tools(module)
-    if missing:
-        print("SKIP: missing " + ", ".join(missing), flush=True)
-        return SKIP
-    reason = unavailable()
-    if reason:
-        print(f"SKIP: no private CUPS server: {reason}", flush=True)
-        return SKIP
-    if not os.access(args.program, os.X_OK):
-        print(f"FAIL: no program at {args.program}", flush=True)
-        return 1
-    out = os.path.abspath(args.out)
-    os.makedirs(out, exist_ok=True)
-    log_dir = os.path.join(out, "e2e-wayland-logs")
-    os.makedirs(log_dir, exist_ok=True)
-
-    limit_whole_run(OVERALL_LIMIT_S)
-    run = None
-    try:
-        with CupsServer(log_dir=log_dir) as cups, XSession(log_dir=log_dir) as session:
-            weston = Weston(session, module, log_dir)
-            run = Run(session, cups, weston, os.path.abspath(args.program), out)
-            run_reported(run, reported=(Fatal, CupsError))
-            if run.checks.failures and weston.connection is not None:
-                weston.screenshot(os.path.join(out, "e2e_wayland_failure.png"))
-    except CupsError as e:
-        print(f"SKIP: cupsd cannot run here: {e}", flush=True)
-        return SKIP
-    except (SessionError, Fatal) as e:
-        print(f"FAIL: the test session did not start: {e}", flush=True)
-        return 1
-    finally:
-        signal.alarm(0)
-
-    return run.checks.outcome(log_dir)
+    return test_main(
+        __doc__.splitlines()[0], "e2e-wayland-logs", OVERALL_LIMIT_S, missing,
+        servers=lambda log_dir: [CupsServer(log_dir=log_dir), XSession(log_dir=log_dir)],
+        make_run=make_run, start_errors=(SessionError, CupsError),
+        reported=(Fatal, CupsError), after_failure=after_failure,
+        options=[("--weston-module", "westoncontrol.so")])
 
 
 if __name__ == "__main__":

@@ -184,37 +184,42 @@ def missing_tools(programs, at_spi_bus=False):
 
 
 def test_main(description, log_folder, limit, missing, servers, make_run, start_errors=(),
-              reported=(Fatal,), after_failure=None):
-    """An end-to-end test's command line (--program, --out) and exit status: SKIP when
-    missing() names a tool the machine lacks, 1 when the program is not there or a server
-    does not start (start_errors, Fatal); otherwise the servers are started
+              reported=(Fatal,), after_failure=None, options=()):
+    """An end-to-end test's command line and exit status. The arguments are --program,
+    --out and the test's own required options ((flag, help) pairs); args.program and
+    args.out are made absolute, args.log_dir is the log folder in args.out. SKIP when
+    missing(args) names a tool the machine lacks; 1 when the program is not there or a
+    server does not start (start_errors, Fatal). Otherwise the servers are started
     (servers(log_dir): context managers, each entered as soon as it is given, so that a
-    generator can make the next one from one already started), make_run(*servers,
-    program, out) runs under the limit on the whole run, and its checks' outcome is the
-    status.
-    after_failure(run) runs while the servers are still up when a check failed."""
+    generator can make the next one from one already started), make_run(*servers, args)
+    gives the run, which runs under the limit on the whole run, and its checks' outcome is
+    the status. after_failure(run) runs while the servers are still up when a check
+    failed."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--program", required=True, help="the talviren executable")
     parser.add_argument("--out", default=".", help="folder for screenshots, pages and logs")
+    for flag, help_text in options:
+        parser.add_argument(flag, required=True, help=help_text)
     args = parser.parse_args()
 
-    reasons = missing()
+    reasons = missing(args)
     if reasons:
         print("SKIP: missing " + ", ".join(reasons), flush=True)
         return SKIP
     if not os.access(args.program, os.X_OK):
         print(f"FAIL: no program at {args.program}", flush=True)
         return 1
-    os.makedirs(args.out, exist_ok=True)
-    log_dir = os.path.join(args.out, log_folder)
-    os.makedirs(log_dir, exist_ok=True)
+    args.program = os.path.abspath(args.program)
+    args.out = os.path.abspath(args.out)
+    args.log_dir = os.path.join(args.out, log_folder)
+    os.makedirs(args.log_dir, exist_ok=True)
 
     limit_whole_run(limit)
     run = None
     try:
         with contextlib.ExitStack() as stack:
-            started = [stack.enter_context(server) for server in servers(log_dir)]
-            run = make_run(*started, os.path.abspath(args.program), os.path.abspath(args.out))
+            started = [stack.enter_context(server) for server in servers(args.log_dir)]
+            run = make_run(*started, args)
             run_reported(run, reported)
             if run.checks.failures and after_failure is not None:
                 after_failure(run)
@@ -223,4 +228,4 @@ def test_main(description, log_folder, limit, missing, servers, make_run, start_
         return 1
     finally:
         signal.alarm(0)
-    return run.checks.outcome(log_dir)
+    return run.checks.outcome(args.log_dir)

@@ -3,8 +3,8 @@
 // the trimmed address handed to the desktop once per click), its stacking, and how it
 // closes (right click anywhere, the context-menu key) and does not (left clicks).
 
+#include "desktop/fonts.h"
 #include "reference/aboutwindow.h"
-#include "widgets/fonts.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
 

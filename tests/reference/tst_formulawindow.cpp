@@ -2,8 +2,8 @@
 // pixels, its stacking, and how it closes (right click anywhere, the context-menu key) and
 // does not (left clicks, other keys).
 
+#include "desktop/fonts.h"
 #include "reference/formulawindow.h"
-#include "widgets/fonts.h"
 
 #include "../support/windowclicks.h"
 

@@ -2,10 +2,10 @@
 // page, each text at its place in its font, the line rule in the value boxes, the bands,
 // the header picture and the chart boxes, and the same page from the same content.
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
 #include "report/pagekit.h"
 #include "report/report.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
 
 #include "../support/pdfreader.h"
 #include "../support/reportboxes.h"
@@ -25,16 +25,10 @@ std::unique_ptr<BarChart> screenChart(const QString& title, double a, double b, 
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
     s.panelColor = QColor(77, 77, 57);
-    s.bevelOuter = BevelStyle::None;
     s.title.text = title;
     s.title.color = Qt::white;
     s.title.bandColor = QColor(77, 77, 57);
-    s.title.adjustFrame = false;
-    s.view3DWalls = false;
-    s.legendVisible = false;
-    s.leftAxis.visible = false;
     s.bottomAxis.labelColor = Qt::white;
-    s.clipPoints = false;
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
     BarSeriesSettings ss;

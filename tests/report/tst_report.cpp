@@ -4,11 +4,12 @@
 // off the GUI thread with the pointer busy meanwhile, and a print asked for while one is
 // produced.
 
+#include "charts/barchart.h"
+#include "charts/barseries.h"
+#include "desktop/failure.h"
+#include "desktop/ondemand.h"
 #include "report/printsystem.h"
 #include "report/report.h"
-#include "widgets/barchart.h"
-#include "widgets/barseries.h"
-#include "widgets/failure.h"
 
 #include "../support/fakeprintsystem.h"
 #include "../support/pdfreader.h"
@@ -115,6 +116,12 @@ const QString kStopped = QStringLiteral(
 class TestReport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void printSystemComesFromTheOnDemandModule() {
+        // The module's root object makes the platform's print system (not called here: it
+        // would ask the machine's own printers).
+        QVERIFY(onDemand<PrintSystemFactory>());
+    }
+
     void copyChartReplacesSeriesAndSettings();
     void chartCopyKeepsScreenColours();
     void chartsNeverShownInPaperColours();

@@ -2,7 +2,7 @@
 // A click backend that counts the left clicks asked for instead of putting them into the
 // input stream, and answers each with success or failure as told.
 
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 
 class CountingClickBackend : public talviren::ClickBackend {
 public:

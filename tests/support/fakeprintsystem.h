@@ -8,7 +8,9 @@
 // The report calls it from a print thread of its own. Two hooks let a test act while a
 // print is under way: onOpen runs on the test's (GUI) thread when a job opens, the print
 // thread waiting for it; and the gate holds the answer to the printer list until the test
-// lets it go, as a slow print server does, while the GUI thread runs freely.
+// lets it go, as a slow print server does, while the GUI thread runs freely. Either way the
+// test lets the print end (releases the gate, lets events run) before it destroys the
+// report, which waits for its print.
 
 #include "report/pagekit.h"
 #include "report/printsystem.h"

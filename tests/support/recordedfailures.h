@@ -2,7 +2,7 @@
 // Records what the default error handling is given, instead of showing a box, for as long
 // as it lives; the presenter before it is put back at the end.
 
-#include "widgets/failure.h"
+#include "desktop/failure.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "widgets/beep.h"
+#include "desktop/beep.h"
+#include "desktop/failure.h"
 #include "widgets/displayonly.h"
-#include "widgets/failure.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
@@ -117,6 +117,8 @@ private Q_SLOTS:
     void pasting_data();
     void pasting();
     void cutAndUndo();
+    void undoGoesBackEditByEdit();
+    void undoStopsAtTheTextSetByTheProgram();
 
     void checkOnLeaving_data();
     void checkOnLeaving();
@@ -558,6 +560,71 @@ void TestFlatMaskEdit::cutAndUndo() {
     QVERIFY(pressKey(Qt::Key_C, Qt::ControlModifier));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("03/05/19__"));
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/19  "));
+}
+
+// Each edit is one undo step; undoing every one gives back the text the program set, which
+// then counts as unchanged: leaving checks nothing.
+void TestFlatMaskEdit::undoGoesBackEditByEdit() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.date->setValue(QStringLiteral("12/05/19  "));
+    sheet.tabIntoDate();
+    typeText(sheet.date, QStringLiteral("3"));
+    typeText(sheet.date, QStringLiteral("1"));
+    QVERIFY(pressKey(Qt::Key_Backspace));
+    QCOMPARE(sheet.date->value(), QStringLiteral("3 /  /    "));
+    const QStringList steps = {QStringLiteral("31/  /    "), QStringLiteral("3 /  /    "),
+                               QStringLiteral("12/05/19  ")};
+    for (const QString& step : steps) {
+        QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(sheet.date->value(), step);
+    }
+    QVERIFY(!sheet.date->isUserModified());
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier)); // nothing before the program's text
+    QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
+    QTest::keyClick(sheet.date, Qt::Key_Tab);
+    QVERIFY(sheet.exam->hasFocus());
+    QVERIFY(drainEventQueue()); // the check on leaving would have run by now
+    QVERIFY(messages_.isEmpty());
+
+    sheet.date->setFocus();
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(sheet.date->value(), QStringLiteral("3 /  /    "));
+    QVERIFY(sheet.date->isUserModified());
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(sheet.date->value(), QStringLiteral("31/  /    "));
+    QTest::keyClick(sheet.date, Qt::Key_Tab); // redone edits are checked again
+    QTRY_COMPARE(messages_.size(), 1);
+    QCOMPARE(messages_.first(), FlatMaskEdit::failureMessage());
+    QVERIFY(sheet.date->hasFocus());
+}
+
+// A text set by the program ("Nouveau", Escape) is where undo stops: nothing of the
+// patient before comes back, from the keys or the edit menu.
+void TestFlatMaskEdit::undoStopsAtTheTextSetByTheProgram() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.tabIntoDate();
+    typeText(sheet.date, QStringLiteral("03051963"));
+    sheet.date->clear();
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(sheet.date->value(), kEmpty);
+
+    typeText(sheet.date, QStringLiteral("0305"));
+    QVERIFY(pressKey(Qt::Key_Escape));
+    QCOMPARE(sheet.date->value(), kEmpty);
+    QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(sheet.date->value(), kEmpty);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 9),
+                              sheet.date->mapToGlobal(QPoint(20, 9)));
+    QApplication::sendEvent(sheet.date, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* undo = actionNamed(menu, "&Undo");
+    QVERIFY(undo);
+    QVERIFY(!undo->isEnabled());
+    menu->close();
+    QVERIFY(!sheet.date->isUserModified());
 }
 
 void TestFlatMaskEdit::checkOnLeaving_data() {

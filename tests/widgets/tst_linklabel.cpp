@@ -1,4 +1,4 @@
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 #include "widgets/linklabel.h"
 
 #include "../support/desktoprecorder.h"

@@ -1,7 +1,7 @@
 // The text fader: its timing and order through the clock seam, the blend against values
 // worked out by hand, what it shows in pixels, and what it repaints.
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 #include "widgets/textfader.h"
 
 #include "../support/manualclock.h"

@@ -1,4 +1,4 @@
-#include "widgets/beep.h"
+#include "desktop/beep.h"
 
 #include <QApplication>
 

@@ -39,7 +39,12 @@ public:
     using Clock = std::chrono::steady_clock;
     using ClockFunction = std::function<Clock::time_point()>;
 
-    static ClickInjector& instance();
+    // Chooses its backend on the first click; the program keeps one, in the main window,
+    // which alone answers presses with clicks.
+    ClickInjector();
+    ~ClickInjector();
+    ClickInjector(const ClickInjector&) = delete;
+    ClickInjector& operator=(const ClickInjector&) = delete;
 
     // Injects one left click. True when the backend sent it; the click is then pending
     // until a press handler consumes it or it expires.
@@ -60,8 +65,8 @@ public:
 
     // Test seams. Installs a backend (nullptr: choose afresh on next need) and returns the
     // previous one; installs a clock (empty: the steady clock). Both forget pending clicks.
-    static std::unique_ptr<ClickBackend> setBackendForTesting(std::unique_ptr<ClickBackend> b);
-    static void setClockForTesting(ClockFunction clock);
+    std::unique_ptr<ClickBackend> setBackendForTesting(std::unique_ptr<ClickBackend> b);
+    void setClockForTesting(ClockFunction clock);
 
     // The backends the kit offers; exposed so tests can drive the Qt one directly.
     static std::unique_ptr<ClickBackend> createQtBackend();
@@ -73,7 +78,6 @@ public:
     static constexpr std::chrono::milliseconds defaultExpiry{500};
 
 private:
-    ClickInjector() = default;
     ClickBackend& backend();
     Clock::time_point now() const;
     void dropExpired();

@@ -1,4 +1,4 @@
-#include "widgets/centre.h"
+#include "desktop/centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>

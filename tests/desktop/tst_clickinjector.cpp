@@ -2,7 +2,7 @@
 // backend), the run-time choice of backend, and Qt's own delivery of the click to the
 // window under the pointer. The XTest path is exercised by the end-to-end test under Xvfb.
 
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 
 #include "../support/countingclickbackend.h"
 
@@ -51,7 +51,8 @@ private:
 // Answers every press of the user's with one injected click, as the result charts do.
 class ClickAnswering : public QWidget {
 public:
-    using QWidget::QWidget;
+    ClickAnswering(ClickInjector& injector, QWidget* parent)
+        : QWidget(parent), injector_(injector) {}
     int userPresses = 0;
     int injectedPresses = 0;
 
@@ -61,13 +62,15 @@ protected:
 
 private:
     void answer(QMouseEvent* e) {
-        if (ClickInjector::instance().consumeInjectedPress(e->button())) {
+        if (injector_.consumeInjectedPress(e->button())) {
             ++injectedPresses;
             return;
         }
         ++userPresses;
-        ClickInjector::instance().injectClick();
+        injector_.injectClick();
     }
+
+    ClickInjector& injector_;
 };
 
 // Lets posted events run for a while, so that a click set off by another would arrive.
@@ -102,24 +105,23 @@ private Q_SLOTS:
 
 private:
     int clicks_ = 0;
+    std::unique_ptr<ClickInjector> injector_;
 };
 
 void TestClickInjector::init() {
     clicks_ = 0;
     fakeNow = ClickInjector::Clock::time_point() + 1h;
-    ClickInjector::setClockForTesting([] { return fakeNow; });
-    ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_));
-    ClickInjector::instance().setExpiry(ClickInjector::defaultExpiry);
+    injector_ = std::make_unique<ClickInjector>();
+    injector_->setClockForTesting([] { return fakeNow; });
+    injector_->setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_));
 }
 
 void TestClickInjector::cleanup() {
-    ClickInjector::setBackendForTesting(nullptr);
-    ClickInjector::setClockForTesting({});
-    ClickInjector::instance().setExpiry(ClickInjector::defaultExpiry);
+    injector_.reset();
 }
 
 void TestClickInjector::injectionPendingUntilConsumed() {
-    ClickInjector& injector = ClickInjector::instance();
+    ClickInjector& injector = *injector_;
     QCOMPARE(injector.pendingCount(), 0);
     QVERIFY(!injector.consumeInjectedPress()); // a press of the user's
 
@@ -148,7 +150,7 @@ void TestClickInjector::onlyALeftPressIsOurs_data() {
 
 void TestClickInjector::onlyALeftPressIsOurs() {
     QFETCH(Qt::MouseButton, button);
-    ClickInjector& injector = ClickInjector::instance();
+    ClickInjector& injector = *injector_;
     QVERIFY(injector.injectClick());
     QVERIFY(!injector.consumeInjectedPress(button));
     QCOMPARE(injector.pendingCount(), 1);
@@ -167,7 +169,7 @@ void TestClickInjector::pendingInjectionExpires_data() {
 void TestClickInjector::pendingInjectionExpires() {
     QFETCH(int, elapsedMs);
     QFETCH(bool, ours);
-    ClickInjector& injector = ClickInjector::instance();
+    ClickInjector& injector = *injector_;
     injector.setExpiry(500ms);
     QVERIFY(injector.injectClick());
     advance(std::chrono::milliseconds(elapsedMs));
@@ -178,7 +180,7 @@ void TestClickInjector::pendingInjectionExpires() {
 }
 
 void TestClickInjector::eachInjectionExpiresOnItsOwn() {
-    ClickInjector& injector = ClickInjector::instance();
+    ClickInjector& injector = *injector_;
     injector.setExpiry(500ms);
     QVERIFY(injector.injectClick()); // due at 500 ms
     advance(300ms);
@@ -196,8 +198,8 @@ void TestClickInjector::eachInjectionExpiresOnItsOwn() {
 }
 
 void TestClickInjector::failedInjectionLeavesNothingPending() {
-    ClickInjector::setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_, false));
-    ClickInjector& injector = ClickInjector::instance();
+    injector_->setBackendForTesting(std::make_unique<CountingClickBackend>(&clicks_, false));
+    ClickInjector& injector = *injector_;
     QVERIFY(!injector.injectClick());
     QCOMPARE(clicks_, 1);
     QCOMPARE(injector.pendingCount(), 0);
@@ -205,9 +207,9 @@ void TestClickInjector::failedInjectionLeavesNothingPending() {
 }
 
 void TestClickInjector::backendChosenAtRunTime() {
-    QCOMPARE(ClickInjector::instance().backendName(), QString("counting"));
+    QCOMPARE(injector_->backendName(), QString("counting"));
     // Installing a backend hands back the previous one.
-    std::unique_ptr<ClickBackend> previous = ClickInjector::setBackendForTesting(nullptr);
+    std::unique_ptr<ClickBackend> previous = injector_->setBackendForTesting(nullptr);
     QVERIFY(previous);
     QCOMPARE(previous->name(), QString("counting"));
     // Without one installed, the platform decides: XTest only on X11 (xcb), SendInput only
@@ -220,7 +222,7 @@ void TestClickInjector::backendChosenAtRunTime() {
     if (platform == QLatin1String("windows"))
         expected = QStringLiteral("sendinput");
 #endif
-    QCOMPARE(ClickInjector::instance().backendName(), expected);
+    QCOMPARE(injector_->backendName(), expected);
     if (platform != QLatin1String("xcb"))
         QVERIFY(!ClickInjector::createXTestBackend());
     if (expected == QLatin1String("sendinput"))
@@ -288,10 +290,10 @@ void TestClickInjector::injectedPressSetsOffNoFurtherInjection() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
     QFETCH(int, userPresses);
-    ClickInjector::setBackendForTesting(ClickInjector::createQtBackend());
+    injector_->setBackendForTesting(ClickInjector::createQtBackend());
     QWidget window;
     window.setGeometry(100, 100, 300, 300);
-    auto* chart = new ClickAnswering(&window);
+    auto* chart = new ClickAnswering(*injector_, &window);
     chart->setGeometry(20, 20, 200, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -308,14 +310,14 @@ void TestClickInjector::injectedPressSetsOffNoFurtherInjection() {
     // One injected click per press of the user's, and none set off by an injected one.
     QCOMPARE(chart->userPresses, userPresses);
     QCOMPARE(chart->injectedPresses, userPresses);
-    QCOMPARE(ClickInjector::instance().pendingCount(), 0);
+    QCOMPARE(injector_->pendingCount(), 0);
 }
 
 void TestClickInjector::clickOnABlockedWindowExpiresUnused() {
-    ClickInjector::setBackendForTesting(ClickInjector::createQtBackend());
+    injector_->setBackendForTesting(ClickInjector::createQtBackend());
     QWidget window;
     window.setGeometry(100, 100, 300, 300);
-    auto* chart = new ClickAnswering(&window);
+    auto* chart = new ClickAnswering(*injector_, &window);
     chart->setGeometry(0, 0, 300, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -328,10 +330,10 @@ void TestClickInjector::clickOnABlockedWindowExpiresUnused() {
     box.setGeometry(500, 100, 100, 100);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QVERIFY(ClickInjector::instance().injectClick());
+    QVERIFY(injector_->injectClick());
     settle();
     QCOMPARE(chart->injectedPresses, 0);
-    QCOMPARE(ClickInjector::instance().pendingCount(), 1);
+    QCOMPARE(injector_->pendingCount(), 1);
     box.close();
 
     // Once it has expired, the user's next press is the user's.

@@ -2,9 +2,9 @@
 // where the chart's own geometry says its parts are), rendering onto images and PDF, the
 // accessible texts and the mouse hooks.
 
-#include "widgets/barchart.h"
-#include "widgets/failure.h"
-#include "widgets/fonts.h"
+#include "charts/barchart.h"
+#include "desktop/failure.h"
+#include "desktop/fonts.h"
 
 #include "../support/eventloop.h"
 
@@ -59,44 +59,26 @@ constexpr int kDepthPercent = 10;
 constexpr int kBarWidthPercent = 60;
 constexpr int kArrowLength = 16;
 
-// A filled 3D bar chart with every part the kit draws: title band, hidden value axis,
-// bottom labels, gradient bars without outline, percent marks on lines.
+// A filled 3D bar chart with every part the kit draws: title band, bottom labels, gradient
+// bars without outline, percent marks on lines.
 ChartSettings kitChartSettings(const QString& title = QStringLiteral("Left chart")) {
     ChartSettings s;
     s.panelColor = panelColour;
-    s.bevelOuter = BevelStyle::None;
-    s.bevelWidth = 0;
-    s.gradient.visible = false;
     s.title.text = title;
     s.title.font = arialFont(16, true);
     s.title.color = white;
     s.title.bandColor = panelColour;
-    s.title.adjustFrame = false;
-    s.title.frameVisible = false;
-    s.view3D = true;
-    s.orthogonal = true;
     s.depthPercent = kDepthPercent;
-    s.view3DWalls = false;
-    s.legendVisible = false;
-    s.leftAxis.visible = false;
     s.bottomAxis.labelFont = arialFont(11);
     s.bottomAxis.labelColor = white;
-    s.zoomAllowed = false;
-    s.panningAllowed = false;
-    s.clipPoints = false;
     return s;
 }
 
 BarSeriesSettings kitSeriesSettings() {
     BarSeriesSettings b;
     b.barWidthPercent = kBarWidthPercent;
-    b.barStyle = BarStyle::RectangleGradient;
-    b.dark3D = false;
-    b.penVisible = false;
-    b.marks.visible = true;
     b.marks.style = MarkStyle::Percent;
     b.marks.backgroundColor = markBackground;
-    b.marks.frameVisible = true;
     b.marks.frameColor = black;
     b.marks.font = arialFont(11);
     b.marks.fontColor = black;
@@ -224,7 +206,7 @@ private Q_SLOTS:
     void seriesSignalsOnlyRealChanges();
     void percentMarks_data();
     void percentMarks();
-    void valueAndLabelMarks();
+    void valueMarks();
     void markTextFunction();
     void cloneIsDeepAndIndependent();
 
@@ -245,15 +227,10 @@ private Q_SLOTS:
     void zeroValuesDrawFlatBarsWithMarks();
     void emptySeriesShowsTitleAndEmptyPlot_data();
     void emptySeriesShowsTitleAndEmptyPlot();
-    void shadingAndOutline_data();
-    void shadingAndOutline();
-    void plainBarStyle();
-    void clippingOfPoints_data();
-    void clippingOfPoints();
+    void plainSidesWithoutOutline();
+    void marksPassThePlot();
     void pointSizedFontLaysOutAsPixels();
-    void wallsAndLegend_data();
-    void wallsAndLegend();
-    void valueAxisAndBevel();
+    void flatPanelAroundThePlot();
     void printColoursOn241x377Picture();
     void renderAtAnOffset();
     void renderScaledIntoPdf();
@@ -292,40 +269,16 @@ void TestBarChart::cleanupTestCase() {
 ChartSettings unlikeChart() {
     ChartSettings s;
     s.panelColor = Qt::white;
-    s.bevelOuter = BevelStyle::Lowered;
-    s.bevelWidth = 3;
-    s.gradient = {true, Qt::yellow, Qt::red};
-    s.title = {false, "Right chart", arialFont(16, true), Qt::white, Qt::gray, false,
-               true,  Qt::red};
-    s.view3D = false;
-    s.orthogonal = false;
+    s.title = {"Right chart", arialFont(16, true), Qt::white, Qt::gray};
     s.depthPercent = 12;
-    s.view3DWalls = false;
-    s.wallColor = Qt::yellow;
-    s.legendVisible = false;
-    for (AxisSettings* axis :
-         {&s.leftAxis, &s.bottomAxis, &s.topAxis, &s.rightAxis, &s.depthAxis}) {
-        const bool wasVisible = axis->visible;
-        *axis = {!wasVisible, arialFont(13), Qt::blue, true, Qt::red, true, Qt::green};
-    }
-    s.zoomAllowed = false;
-    s.panningAllowed = false;
-    s.clipPoints = false;
-    s.margins = QMargins(1, 2, 3, 4);
+    s.bottomAxis = {arialFont(13), Qt::blue};
     return s;
 }
 
 BarSeriesSettings unlikeSeries() {
     BarSeriesSettings s;
-    s.title = "Hume";
     s.barWidthPercent = 80;
-    s.barStyle = BarStyle::RectangleGradient;
-    s.dark3D = false;
-    s.penVisible = false;
-    s.penColor = Qt::red;
-    s.color = Qt::green;
-    s.marks = {false,    MarkStyle::Value,    markBackground, false,
-               Qt::red,  arialFont(14, true), Qt::blue,       20,
+    s.marks = {MarkStyle::Value, markBackground, Qt::red, arialFont(14, true), Qt::blue, 20,
                Qt::white};
     return s;
 }
@@ -344,75 +297,16 @@ void TestBarChart::settingsCompareAndCopy_data() {
         << ChartEdit([](ChartSettings&) {})                                                        \
         << SeriesEdit([](BarSeriesSettings& s) { s.member = unlikeSeries().member; })
     CHART_ROW(panelColor);
-    CHART_ROW(bevelOuter);
-    CHART_ROW(bevelWidth);
-    CHART_ROW(gradient.visible);
-    CHART_ROW(gradient.startColor);
-    CHART_ROW(gradient.endColor);
-    CHART_ROW(title.visible);
     CHART_ROW(title.text);
     CHART_ROW(title.font);
     CHART_ROW(title.color);
     CHART_ROW(title.bandColor);
-    CHART_ROW(title.adjustFrame);
-    CHART_ROW(title.frameVisible);
-    CHART_ROW(title.frameColor);
-    CHART_ROW(view3D);
-    CHART_ROW(orthogonal);
     CHART_ROW(depthPercent);
-    CHART_ROW(view3DWalls);
-    CHART_ROW(wallColor);
-    CHART_ROW(legendVisible);
-    CHART_ROW(leftAxis.visible);
-    CHART_ROW(leftAxis.labelFont);
-    CHART_ROW(leftAxis.labelColor);
-    CHART_ROW(leftAxis.lineVisible);
-    CHART_ROW(leftAxis.lineColor);
-    CHART_ROW(leftAxis.gridVisible);
-    CHART_ROW(leftAxis.gridColor);
-    CHART_ROW(bottomAxis.visible);
     CHART_ROW(bottomAxis.labelFont);
     CHART_ROW(bottomAxis.labelColor);
-    CHART_ROW(bottomAxis.lineVisible);
-    CHART_ROW(bottomAxis.lineColor);
-    CHART_ROW(bottomAxis.gridVisible);
-    CHART_ROW(bottomAxis.gridColor);
-    CHART_ROW(topAxis.visible);
-    CHART_ROW(topAxis.labelFont);
-    CHART_ROW(topAxis.labelColor);
-    CHART_ROW(topAxis.lineVisible);
-    CHART_ROW(topAxis.lineColor);
-    CHART_ROW(topAxis.gridVisible);
-    CHART_ROW(topAxis.gridColor);
-    CHART_ROW(rightAxis.visible);
-    CHART_ROW(rightAxis.labelFont);
-    CHART_ROW(rightAxis.labelColor);
-    CHART_ROW(rightAxis.lineVisible);
-    CHART_ROW(rightAxis.lineColor);
-    CHART_ROW(rightAxis.gridVisible);
-    CHART_ROW(rightAxis.gridColor);
-    CHART_ROW(depthAxis.visible);
-    CHART_ROW(depthAxis.labelFont);
-    CHART_ROW(depthAxis.labelColor);
-    CHART_ROW(depthAxis.lineVisible);
-    CHART_ROW(depthAxis.lineColor);
-    CHART_ROW(depthAxis.gridVisible);
-    CHART_ROW(depthAxis.gridColor);
-    CHART_ROW(zoomAllowed);
-    CHART_ROW(panningAllowed);
-    CHART_ROW(clipPoints);
-    CHART_ROW(margins);
-    SERIES_ROW(title);
     SERIES_ROW(barWidthPercent);
-    SERIES_ROW(barStyle);
-    SERIES_ROW(dark3D);
-    SERIES_ROW(penVisible);
-    SERIES_ROW(penColor);
-    SERIES_ROW(color);
-    SERIES_ROW(marks.visible);
     SERIES_ROW(marks.style);
     SERIES_ROW(marks.backgroundColor);
-    SERIES_ROW(marks.frameVisible);
     SERIES_ROW(marks.frameColor);
     SERIES_ROW(marks.font);
     SERIES_ROW(marks.fontColor);
@@ -454,27 +348,22 @@ void TestBarChart::settingsCompareAndCopy() {
 
 void TestBarChart::pointsAddAndRead() {
     BarSeries series;
-    BarSeriesSettings settings;
-    settings.color = QColor(10, 20, 30);
-    series.setSettings(settings);
     QCOMPARE(series.count(), 0);
     QVERIFY(series.isEmpty());
 
     QCOMPARE(series.add(14.75, "ONE", blue), 0);
-    QCOMPARE(series.add(-1.5, "THREE"), 1);
+    QCOMPARE(series.add(-1.5, "THREE", purple), 1);
     QCOMPARE(series.count(), 2);
     QCOMPARE(series.point(0).label, QString("ONE"));
     QCOMPARE(series.point(0).value, 14.75);
     QCOMPARE(series.pointColor(0), blue);
     QCOMPARE(series.point(1).value, -1.5);
-    // A point added without a colour of its own takes the series colour.
-    QVERIFY(!series.point(1).color.isValid());
-    QCOMPARE(series.pointColor(1), QColor(10, 20, 30));
+    QCOMPARE(series.pointColor(1), purple);
 }
 
 void TestBarChart::pointOutOfRangeThrows() {
     BarSeries series;
-    series.add(1, "A");
+    series.add(1, "A", blue);
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.point(1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.point(-1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, series.markText(3));
@@ -499,7 +388,7 @@ void TestBarChart::seriesSignalsOnlyRealChanges() {
     QSignalSpy changed(&series, &BarSeries::changed);
     series.clear(); // already empty
     QCOMPARE(changed.count(), 0);
-    series.add(1, "A");
+    series.add(1, "A", blue);
     QCOMPARE(changed.count(), 1);
     series.setSettings(series.settings());
     QCOMPARE(changed.count(), 1);
@@ -541,11 +430,11 @@ void TestBarChart::percentMarks() {
         QCOMPARE(series.markText(i), texts.at(i));
 }
 
-void TestBarChart::valueAndLabelMarks() {
+void TestBarChart::valueMarks() {
     BarSeries series;
-    series.add(1234.5, "ONE");
-    series.add(-0.125, "TWO");
-    series.add(2, "THREE");
+    series.add(1234.5, "ONE", blue);
+    series.add(-0.125, "TWO", green);
+    series.add(2, "THREE", purple);
     BarSeriesSettings settings = series.settings();
     settings.marks.style = MarkStyle::Value;
     series.setSettings(settings);
@@ -553,9 +442,6 @@ void TestBarChart::valueAndLabelMarks() {
     QCOMPARE(series.markText(0), QString("1234,5"));
     QCOMPARE(series.markText(1), QString("-0,125"));
     QCOMPARE(series.markText(2), QString("2"));
-    settings.marks.style = MarkStyle::Label;
-    series.setSettings(settings);
-    QCOMPARE(series.markText(1), QString("TWO"));
 }
 
 void TestBarChart::markTextFunction() {
@@ -574,7 +460,6 @@ void TestBarChart::markTextFunction() {
 void TestBarChart::cloneIsDeepAndIndependent() {
     BarSeries original;
     BarSeriesSettings settings = kitSeriesSettings();
-    settings.title = "Hume";
     original.setSettings(settings);
     fill(original, 14.75, 39.88, 15.38);
     original.setMarkTextFunction([](const BarSeries&, int i) { return QString("m%1").arg(i); });
@@ -617,7 +502,7 @@ void TestBarChart::chartOwnsItsSeries() {
     QVERIFY(chart.series(-1) == nullptr);
 
     QSignalSpy changed(&chart, &BarChart::contentChanged);
-    first->add(1, "A");
+    first->add(1, "A", blue);
     QCOMPARE(changed.count(), 1);
 
     chart.removeAllSeries();
@@ -682,7 +567,7 @@ void TestBarChart::copySettingsCopiesNoSeries() {
     auto source = kitChart(14.75, 39.88, 15.38);
     BarChart target;
     BarSeries* own = target.addSeries(std::make_unique<BarSeries>());
-    own->add(5, "X");
+    own->add(5, "X", blue);
 
     target.copySettingsFrom(*source);
     QVERIFY(target.settings() == source->settings());
@@ -700,7 +585,7 @@ void TestBarChart::copiedChartDrawsLikeItsSource() {
     auto source = kitChart(7.12, 19.25, -1.37);
     const ChartSettings before = source->settings();
     BarChart copy;
-    copy.addSeries(std::make_unique<BarSeries>())->add(99, "old");
+    copy.addSeries(std::make_unique<BarSeries>())->add(99, "old", blue);
 
     source->setPanelColor(white);
     source->setBottomAxisLabelColor(black);
@@ -749,7 +634,7 @@ void TestBarChart::resultChartGeometry() {
     auto chart = kitChart(a, b, c);
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
     const ChartGeometry cg = chart->chartGeometry(bounds);
-    const QMargins m = chart->settings().margins;
+    const QMargins m(4, 4, 4, 4); // the kit's own margins
 
     // The title band spans the width inside the margins, at the top.
     QCOMPARE(cg.titleBand.left(), double(m.left()));
@@ -954,67 +839,22 @@ void TestBarChart::emptySeriesShowsTitleAndEmptyPlot() {
     QCOMPARE(chart.accessibleDescription(), QString());
 }
 
-void TestBarChart::shadingAndOutline_data() {
-    QTest::addColumn<bool>("dark3D");
-    QTest::addColumn<bool>("pen");
-    QTest::newRow("plain sides, no outline") << false << false;
-    QTest::newRow("dark sides") << true << false;
-    QTest::newRow("outline") << false << true;
-}
-
-void TestBarChart::shadingAndOutline() {
-    QFETCH(bool, dark3D);
-    QFETCH(bool, pen);
-    BarSeriesSettings settings = kitSeriesSettings();
-    settings.dark3D = dark3D;
-    settings.penVisible = pen;
-    settings.penColor = QColor(0, 0, 255);
-    auto chart = kitChart(14.75, 39.88, 15.38, settings);
+void TestBarChart::plainSidesWithoutOutline() {
+    auto chart = kitChart(14.75, 39.88, 15.38);
     const QImage image = chart->grab().toImage();
     const BarGeometry g = chart->barGeometry(0, 2); // the last bar: nothing to its right
     const QColor side = at(image, g.front.right() + 4, g.front.center().y());
     const QPointF topInside = centroid(g.top) + QPointF(3, 2);
     const QColor top = at(image, topInside.x(), topInside.y());
-    if (dark3D) {
-        QVERIFY(side.lightness() < purple.lightness());
-        QVERIFY(top.lightness() < purple.lightness());
-        QVERIFY(side.lightness() < top.lightness());
-    } else {
-        COMPARE_COLOUR(side, purple, 0);
-        COMPARE_COLOUR(top, purple, 0);
-    }
+    COMPARE_COLOUR(side, purple, 0);
+    COMPARE_COLOUR(top, purple, 0);
     const QColor leftEdge = at(image, g.front.left(), g.front.center().y());
-    if (pen)
-        COMPARE_COLOUR(leftEdge, QColor(0, 0, 255), 0);
-    else
-        COMPARE_COLOUR(leftEdge, gradientAt(g, purple, static_cast<int>(g.front.center().y())), 4);
+    COMPARE_COLOUR(leftEdge, gradientAt(g, purple, static_cast<int>(g.front.center().y())), 4);
 }
 
-void TestBarChart::plainBarStyle() {
-    BarSeriesSettings settings = kitSeriesSettings();
-    settings.barStyle = BarStyle::Rectangle;
-    auto chart = kitChart(14.75, 39.88, 15.38, settings);
-    const QImage image = chart->grab().toImage();
-    const BarGeometry g = chart->barGeometry(0, 1);
-    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.top() + 1), green, 0);
-    COMPARE_COLOUR(at(image, g.front.center().x(), g.front.bottom() - 1), green, 0);
-}
-
-void TestBarChart::clippingOfPoints_data() {
-    QTest::addColumn<bool>("clip");
-    QTest::newRow("clipping off: the mark passes the plot") << false;
-    QTest::newRow("clipping on: the mark is cut") << true;
-}
-
-void TestBarChart::clippingOfPoints() {
-    QFETCH(bool, clip);
-    // Too short for its marks: they stand above the plot's top edge.
+void TestBarChart::marksPassThePlot() {
+    // Too short for its marks: they stand above the plot's top edge, and are drawn there.
     auto chart = kitChart(14.75, 39.88, 15.38);
-    ChartSettings settings = chart->settings();
-    settings.clipPoints = clip;
-    settings.title.visible = false;
-    settings.margins = QMargins(4, 40, 4, 4);
-    chart->setSettings(settings);
     chart->resize(201, 80);
     const ChartGeometry cg = chart->chartGeometry();
     const BarGeometry g = chart->barGeometry(0, 1);
@@ -1024,11 +864,7 @@ void TestBarChart::clippingOfPoints() {
     QVERIFY(g.front.bottom() <= cg.frontPlane.bottom());
 
     const QImage image = chart->grab().toImage();
-    const QColor outside = at(image, g.mark.left() + 1, g.mark.top() + 1);
-    if (clip)
-        COMPARE_COLOUR(outside, panelColour, 0);
-    else
-        COMPARE_COLOUR(outside, markBackground, 0);
+    COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
 }
 
 void TestBarChart::pointSizedFontLaysOutAsPixels() {
@@ -1046,72 +882,20 @@ void TestBarChart::pointSizedFontLaysOutAsPixels() {
     QCOMPARE(points->barGeometry(0, 1, bounds).mark, pixels->barGeometry(0, 1, bounds).mark);
 }
 
-void TestBarChart::wallsAndLegend_data() {
-    QTest::addColumn<bool>("shown");
-    QTest::newRow("walls and legend") << true;
-    QTest::newRow("neither") << false;
-}
-
-void TestBarChart::wallsAndLegend() {
-    QFETCH(bool, shown);
-    const QColor wall(200, 220, 240);
-    auto chart = kitChart(14.75, 39.88, 15.38);
-    ChartSettings settings = chart->settings();
-    settings.view3DWalls = shown;
-    settings.wallColor = wall;
-    settings.legendVisible = shown;
-    chart->setSettings(settings);
-    chart->resize(320, 313);
-    const QImage image = chart->grab().toImage();
+void TestBarChart::flatPanelAroundThePlot() {
+    auto chart = kitChart(10, 20, 30);
     const ChartGeometry cg = chart->chartGeometry();
-    // The back wall, above the first bar's mark.
-    const QColor back = at(image, cg.frontPlane.left() + cg.depth + 2, cg.plot.top() + 2);
-    COMPARE_COLOUR(back, shown ? wall : panelColour, 0);
-    if (!shown) {
-        QVERIFY(cg.legend.isNull());
-        return;
-    }
-    // The legend stands right of the plot and lists the first series' points.
-    QVERIFY(!cg.legend.isNull());
-    QVERIFY(cg.plot.right() < cg.legend.left());
-    QVERIFY(cg.legend.right() <= 320);
-    COMPARE_COLOUR(at(image, cg.legend.left(), cg.legend.center().y()), black, 0);
-    COMPARE_COLOUR(at(image, cg.legend.left() + 1, cg.legend.top() + 1), white, 0);
-    const QRectF swatches(cg.legend.left() + 2, cg.legend.top() + 2, 14, cg.legend.height() - 4);
-    for (const QColor& colour : {blue, green, purple})
-        QVERIFY(countPixels(image, swatches, [&](QColor c) { return c == colour; }) > 20);
-}
-
-void TestBarChart::valueAxisAndBevel() {
-    auto hidden = kitChart(10, 20, 30);
-    auto shown = kitChart(10, 20, 30);
-    ChartSettings settings = shown->settings();
-    settings.leftAxis.visible = true;
-    settings.leftAxis.labelColor = white;
-    settings.leftAxis.lineVisible = true;
-    settings.leftAxis.lineColor = white;
-    settings.bevelOuter = BevelStyle::Raised;
-    settings.bevelWidth = 2;
-    shown->setSettings(settings);
-    const ChartGeometry without = hidden->chartGeometry();
-    const ChartGeometry with = shown->chartGeometry();
-    // The value labels take room left of the plot; the bevel takes its width all round.
-    QVERIFY(with.frontPlane.left() > without.frontPlane.left() + 8);
-    QCOMPARE(with.titleBand.top(), without.titleBand.top() + 2);
-    const QImage image = shown->grab().toImage();
-    const QRectF labels(2, with.frontPlane.top(), with.frontPlane.left() - 6,
-                        with.frontPlane.height());
-    QVERIFY(countPixels(image, labels, [](QColor c) { return near(c, white, 60); }) > 20);
-    COMPARE_COLOUR(at(image, with.frontPlane.left() - 1, with.frontPlane.center().y()), white, 0);
-    QVERIFY(image.pixelColor(0, 0).lightness() > panelColour.lightness());
-    QVERIFY(image.pixelColor(200, 312).lightness() < panelColour.lightness());
-    // Hidden, the value axis draws nothing left of the bars.
-    const QImage plain = hidden->grab().toImage();
-    QCOMPARE(countPixels(plain,
-                         QRectF(0, without.frontPlane.top(), without.frontPlane.left(),
-                                without.frontPlane.height()),
-                         [](QColor c) { return c != panelColour; }),
-             0);
+    const QImage image = chart->grab().toImage();
+    // No bevel at the corners, no wall behind the bars, nothing left of them.
+    COMPARE_COLOUR(image.pixelColor(0, 0), panelColour, 0);
+    COMPARE_COLOUR(image.pixelColor(200, 312), panelColour, 0);
+    COMPARE_COLOUR(at(image, cg.frontPlane.left() + cg.depth + 2, cg.plot.top() + 2), panelColour,
+                   0);
+    QCOMPARE(
+        countPixels(image,
+                    QRectF(0, cg.frontPlane.top(), cg.frontPlane.left(), cg.frontPlane.height()),
+                    [](QColor c) { return c != panelColour; }),
+        0);
 }
 
 void TestBarChart::printColoursOn241x377Picture() {
@@ -1267,7 +1051,7 @@ void TestBarChart::accessibleTexts() {
     QCOMPARE(chart.accessibleName(), QString("Right chart"));
     series->clear();
     QCOMPARE(chart.accessibleDescription(), QString());
-    series->add(2, "TWO");
+    series->add(2, "TWO", green);
     QCOMPARE(chart.accessibleDescription(), QString("TWO p0"));
     chart.removeAllSeries();
     QCOMPARE(chart.accessibleDescription(), QString());

@@ -1,4 +1,4 @@
-#include "widgets/windowsystemguard.h"
+#include "desktop/windowsystemguard.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
-#include "widgets/ondemand.h"
+#include "desktop/ondemand.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QPluginLoader>
 #include <QStringList>
 
 #include <cstdio>
@@ -25,18 +25,20 @@ QStringList moduleFolders() {
     return folders;
 }
 
-QLibrary* loadModule() {
-    static QLibrary* const loaded = []() -> QLibrary* {
+QPluginLoader* loadModule() {
+    static QPluginLoader* const loaded = []() -> QPluginLoader* {
         QStringList errors;
         for (const QString& folder : moduleFolders()) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(kModuleFile);
             if (!QFileInfo::exists(path))
                 continue;
-            auto* library = new QLibrary(path);
-            if (library->load())
-                return library; // kept loaded: its objects live as long as the program
-            errors << library->errorString();
-            delete library;
+            // Kept loaded: the objects it makes live as long as the program.
+            auto* loader = new QPluginLoader(path);
+            loader->setLoadHints(QLibrary::PreventUnloadHint);
+            if (loader->instance())
+                return loader;
+            errors << loader->errorString();
+            delete loader;
         }
         std::fprintf(stderr, "talviren: cannot load %s%s%s\n", kModuleFile,
                      errors.isEmpty() ? " (not found)" : ": ",
@@ -48,9 +50,9 @@ QLibrary* loadModule() {
 
 } // namespace
 
-QFunctionPointer onDemandFunction(const char* name) {
-    QLibrary* library = loadModule();
-    return library ? library->resolve(name) : nullptr;
+QObject* onDemandModule() {
+    QPluginLoader* loader = loadModule();
+    return loader ? loader->instance() : nullptr;
 }
 
 } // namespace talviren

@@ -1,4 +1,4 @@
-#include "widgets/failure.h"
+#include "desktop/failure.h"
 
 #include <QtGlobal>
 

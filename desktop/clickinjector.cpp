@@ -1,4 +1,4 @@
-#include "widgets/clickinjector.h"
+#include "desktop/clickinjector.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -72,10 +72,8 @@ public:
 
 ClickBackend::~ClickBackend() = default;
 
-ClickInjector& ClickInjector::instance() {
-    static ClickInjector injector;
-    return injector;
-}
+ClickInjector::ClickInjector() = default;
+ClickInjector::~ClickInjector() = default;
 
 ClickBackend& ClickInjector::backend() {
     if (!backend_)
@@ -131,17 +129,15 @@ int ClickInjector::pendingCount() {
 }
 
 std::unique_ptr<ClickBackend> ClickInjector::setBackendForTesting(std::unique_ptr<ClickBackend> b) {
-    ClickInjector& injector = instance();
-    std::unique_ptr<ClickBackend> previous = std::move(injector.backend_);
-    injector.backend_ = std::move(b);
-    injector.pending_.clear();
+    std::unique_ptr<ClickBackend> previous = std::move(backend_);
+    backend_ = std::move(b);
+    pending_.clear();
     return previous;
 }
 
 void ClickInjector::setClockForTesting(ClockFunction clock) {
-    ClickInjector& injector = instance();
-    injector.clock_ = std::move(clock);
-    injector.pending_.clear();
+    clock_ = std::move(clock);
+    pending_.clear();
 }
 
 std::unique_ptr<ClickBackend> ClickInjector::createQtBackend() {

@@ -1,4 +1,4 @@
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // The watch for a native window destroyed from outside: which X server notices count, and
 // that a watched window's notice is told once.
 
-#include "widgets/nativewindowwatch.h"
+#include "desktop/nativewindowwatch.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSignalSpy>

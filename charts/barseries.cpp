@@ -1,4 +1,4 @@
-#include "widgets/barseries.h"
+#include "charts/barseries.h"
 
 #include <QLocale>
 
@@ -50,11 +50,6 @@ const BarPoint& BarSeries::point(int index) const {
     return points_.at(index);
 }
 
-QColor BarSeries::pointColor(int index) const {
-    const QColor& own = point(index).color;
-    return own.isValid() ? own : settings_.color;
-}
-
 double BarSeries::percent(int index) const {
     const double magnitude = std::fabs(point(index).value);
     double total = 0.0;
@@ -68,14 +63,8 @@ double BarSeries::percent(int index) const {
 QString BarSeries::markText(int index) const {
     if (markText_)
         return markText_(*this, index);
-    switch (settings_.marks.style) {
-    case MarkStyle::Value:
+    if (settings_.marks.style == MarkStyle::Value)
         return trimmedNumberText(point(index).value, 3);
-    case MarkStyle::Label:
-        return point(index).label;
-    case MarkStyle::Percent:
-        break;
-    }
     return trimmedNumberText(percent(index), 2) + QStringLiteral(" %");
 }
 

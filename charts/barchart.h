@@ -1,11 +1,10 @@
 #pragma once
 // A 3D bar chart: chart settings (ChartSettings) and the bar series it owns (BarSeries).
-// One drawing path, render(), serves the screen and paper: it lays the chart out in a
-// box of logical pixels on any paint device, so a caller that scales the painter gets the
-// chart of that logical size on paper. Boxes are drawn back, top, side, front in
-// an orthogonal projection (depth up and to the right); marks, the value scale, the title
-// band and the axes follow the settings. The geometry render() uses is public, so that
-// tests can sample the pixels it places.
+// One drawing path, render(), serves the screen and paper: it lays the chart out once in a
+// box of logical pixels (chartlayout.h) and hands that layout to the painters of its parts
+// (chartpainters.h), on any paint device, so a caller that scales the painter gets the
+// chart of that logical size on paper. The geometry render() uses is public, so that tests
+// can sample the pixels it places.
 //
 // The chart only displays. A button press (any button, single or double click) is
 // reported by mouseDown(); the wheel by mouseWheel() with a handled flag. It has no
@@ -14,11 +13,10 @@
 // painting is reported once, after the paint, through the default failure presenter; the
 // same failure again is not reported until a paint has succeeded.
 
-#include "widgets/barseries.h"
-#include "widgets/chartsettings.h"
+#include "charts/barseries.h"
+#include "charts/chartlayout.h"
+#include "charts/chartsettings.h"
 
-#include <QLineF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QWidget>
 
@@ -29,31 +27,6 @@ class QPainter;
 class QWheelEvent;
 
 namespace talviren {
-
-// Where one bar and its mark and label go, for a given box of the chart.
-struct BarGeometry {
-    bool valid = false;   // false: no such series or point
-    bool hanging = false; // a negative value, drawn down from the zero line
-    QRectF front;         // the front face (zero height for a value of zero)
-    QPolygonF top;        // the top face; empty without 3D
-    QPolygonF side;       // the right side face; empty without 3D
-    QRectF back;          // the back face (hidden behind the others when 3D is on)
-    QRectF mark;          // the mark box; empty when marks are hidden
-    QLineF arrow;         // from the bar's end to the mark box; null when there is none
-    QRectF label;         // the bottom-axis label's box; empty when the axis is hidden
-    double zeroY = 0.0;   // the zero line, on the front plane
-};
-
-// The chart's parts, for a given box.
-struct ChartGeometry {
-    QRectF titleBand;   // empty without a title
-    QRectF plot;        // the whole plot area, depth included
-    QRectF frontPlane;  // the plot's front plane: bars stand on it
-    double depth = 0.0; // 3D offset, right and up, in pixels
-    double zeroY = 0.0;
-    double pixelsPerUnit = 0.0; // value scale; 0 when all values are zero
-    QRectF legend;              // empty without a legend
-};
 
 class BarChart : public QWidget {
     Q_OBJECT
@@ -116,14 +89,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    struct Layout;
-    Layout computeLayout(const QSizeF& size) const;
-    BarGeometry localBarGeometry(const Layout& layout, int series, int index) const;
+    ChartLayout layout(const QSizeF& size) const { return layoutChart(settings_, series_, size); }
     void onContentChanged();
     void reportPaintFailure();
 
     ChartSettings settings_;
-    std::vector<std::unique_ptr<BarSeries>> series_;
+    BarSeriesList series_;
     QString pendingPaintFailure_;  // recorded by a paint, reported once it is over
     QString reportedPaintFailure_; // not reported again until a paint succeeds
 };

@@ -1,4 +1,4 @@
-#include "widgets/modalactivation.h"
+#include "desktop/modalactivation.h"
 
 #include <QApplication>
 #include <QEvent>

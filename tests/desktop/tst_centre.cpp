@@ -3,7 +3,7 @@
 // pixels and the program's main window (769 x 566) is larger than either. A window centres
 // on each axis where it fits and starts at the screen's left or top edge where it does not.
 
-#include "widgets/centre.h"
+#include "desktop/centre.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // window that was active before a box or a modal window is active again once it is gone,
 // and a changed birth date left by Tab after that is checked.
 
-#include "widgets/failure.h"
+#include "desktop/failure.h"
+#include "desktop/modalactivation.h"
 #include "widgets/flatmaskedit.h"
-#include "widgets/modalactivation.h"
 
 #include "../support/recordingwindow.h"
 

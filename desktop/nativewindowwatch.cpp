@@ -1,4 +1,4 @@
-#include "widgets/nativewindowwatch.h"
+#include "desktop/nativewindowwatch.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The two type faces: each font names the one installed family its list ends on, and
 // draws with the very face, size and weight that the whole family list gives.
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,11 +1,16 @@
 #pragma once
-// One bar series of a BarChart: its look (bar width, bar style, 3D shading, outline,
-// colour, marks) as a copyable value, and its points (label, value, colour). The series
-// tells its chart when anything changes (signal changed()), so the chart repaints.
-// clone() makes an independent copy with the same settings, mark text and points, which
-// is how a chart's content is carried into another chart.
+// One bar series of a BarChart: its look (bar width, marks) as a copyable value, and its
+// points (label, value, colour). The series tells its chart when anything changes (signal
+// changed()), so the chart repaints. clone() makes an independent copy with the same
+// settings, mark text and points, which is how a chart's content is carried into another
+// chart.
+//
+// Every bar is drawn the same way: a 3D box in its point's colour without outline, its top
+// and side not darkened, its front face shading from white at the bar's foot (the zero
+// line) to the point's colour at its end. Every bar has a mark: a box with a one-pixel
+// frame, joined to the bar's end by a line.
 
-#include "widgets/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,22 +23,14 @@
 
 namespace talviren {
 
-enum class BarStyle {
-    Rectangle,         // the front face filled flat in the point's colour
-    RectangleGradient, // the front face shades from white at the bar's foot to its colour
-};
-
 enum class MarkStyle {
     Value,   // the point's value
     Percent, // the point's share of the sum of the magnitudes
-    Label,   // the point's label
 };
 
 struct MarkSettings {
-    bool visible = true;
     MarkStyle style = MarkStyle::Percent;
     QColor backgroundColor = QColor(255, 255, 225);
-    bool frameVisible = true;
     QColor frameColor = QColor(0, 0, 0);
     QFont font = arialFont(11);
     QColor fontColor = QColor(0, 0, 0);
@@ -44,13 +41,7 @@ struct MarkSettings {
 };
 
 struct BarSeriesSettings {
-    QString title;
     int barWidthPercent = 70; // of the room per bar
-    BarStyle barStyle = BarStyle::Rectangle;
-    bool dark3D = true; // sides and top drawn darker than the front
-    bool penVisible = true;
-    QColor penColor = QColor(0, 0, 0);
-    QColor color = QColor(255, 0, 0); // for points added without a colour of their own
     MarkSettings marks;
 
     bool operator==(const BarSeriesSettings&) const = default;
@@ -59,7 +50,7 @@ struct BarSeriesSettings {
 struct BarPoint {
     QString label;
     double value = 0.0;
-    QColor color; // invalid: the series colour
+    QColor color;
 
     bool operator==(const BarPoint&) const = default;
 };
@@ -78,8 +69,8 @@ public:
 
     // Points. Indexes run from 0 to count() - 1; point() throws std::out_of_range outside.
     void clear();
-    // Appends a point and returns its index. An invalid colour draws it in the series colour.
-    int add(double value, const QString& label = QString(), const QColor& color = QColor());
+    // Appends a point and returns its index.
+    int add(double value, const QString& label, const QColor& color);
     // Replaces all points at once (one change).
     void setPoints(const QList<BarPoint>& points);
     // Replaces all points and the mark text function at once (one change).
@@ -89,7 +80,7 @@ public:
     const BarPoint& point(int index) const;
     const QList<BarPoint>& points() const { return points_; }
     // The colour the point is drawn in.
-    QColor pointColor(int index) const;
+    QColor pointColor(int index) const { return point(index).color; }
 
     // The point's share of |v0| + |v1| + ... in percent; 100 when all values are zero.
     double percent(int index) const;
