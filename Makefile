@@ -2,13 +2,15 @@
 # make check   : build, then the unit tests and the static checks (the edit-compile-test loop)
 # make test    : install what is missing, build, run every test
 # make package : build, then the Debian package $(BUILD)/talviren_<version>_<arch>.deb
+# make windows : the Windows installer build-windows/talviren-<version>-win64.exe (README)
+# make test-windows : install it under wine and test it there (tests/windows/)
 BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS_STAMP := $(BUILD)/.packages-checked
 CONFIGURED := $(BUILD)/.configured
 
-.PHONY: all configure build run check test bench package clean FORCE
+.PHONY: all configure build run check test bench package clean FORCE windows test-windows
 
 all: build
 
@@ -54,6 +56,16 @@ bench: build
 	@bash bench/bench_startup.sh $(BUILD)
 	@bash bench/bench_about_cpu.sh $(BUILD)
 	@echo "== soak" && ./$(BUILD)/bench/soak
+
+# Qt for Windows comes from its cache (scripts/windows/build-qt.sh builds it when missing);
+# the build machine's picture and icon renderers from $(BUILD).
+windows: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target render_pictures iconrender
+	@JOBS=$(JOBS) bash scripts/windows/build.sh $(BUILD) build-windows
+
+test-windows: windows
+	@cmake --build $(BUILD) -j $(JOBS) --target talviren
+	@bash tests/windows/run.sh build-windows $(BUILD)
 
 package: build
 	@cmake --build $(BUILD) --target package

@@ -8,6 +8,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/widgetdump.h"
 #include "desktop/fontsetup.h"
 #include "desktop/windowsystemguard.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     noScreen.release();
     talviren::prepareApplication(app);
+    talviren::dumpWidgetsOnQuit(app); // tests only: --test-dump <file>
     talviren::ProgramObjects objects;
     fonts.wait();
     talviren::MainWindow& window = objects.mainWindow();

@@ -150,6 +150,10 @@ std::unique_ptr<ClickBackend> ClickInjector::createXTestBackend() {
 
 std::unique_ptr<ClickBackend> ClickInjector::createSendInputBackend() {
 #ifdef Q_OS_WIN
+    // Only where Qt's windows are the system's: elsewhere (offscreen) the click would land
+    // on whatever the system shows under its pointer.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return nullptr;
     return std::make_unique<SendInputClickBackend>();
 #else
     return nullptr;

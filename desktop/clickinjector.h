@@ -72,7 +72,7 @@ public:
     static std::unique_ptr<ClickBackend> createQtBackend();
     // XTest when built in, the platform is xcb and the server has the extension; else null.
     static std::unique_ptr<ClickBackend> createXTestBackend();
-    // SendInput on Windows; else null.
+    // SendInput on Windows' own platform (windows); else null.
     static std::unique_ptr<ClickBackend> createSendInputBackend();
 
     static constexpr std::chrono::milliseconds defaultExpiry{500};

@@ -3,7 +3,11 @@
 // interfaces it implements.
 
 #include "ondemand/qtprintsystem.h"
+#ifdef TALVIREN_HAVE_SVG
 #include "ondemand/svgpicture.h"
+#else
+#include "ondemand/recordedpicture.h"
+#endif
 #include "report/printsystem.h"
 #include "widgets/vectorpicture.h"
 
@@ -20,7 +24,11 @@ class OnDemandModule : public QObject, public VectorPictureFactory, public Print
 
 public:
     std::unique_ptr<VectorPicture> openVectorPicture(const QString& path) override {
+#ifdef TALVIREN_HAVE_SVG
         return openSvgPicture(path);
+#else
+        return openRecordedPicture(path);
+#endif
     }
     std::unique_ptr<PrintSystem> createPrintSystem(const QPageLayout& layout) override {
         return qtPrintSystem(layout);

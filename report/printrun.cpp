@@ -15,14 +15,14 @@ PrintRun::PrintRun(std::unique_ptr<PrintSystem>& system, const QString& document
     : QObject(parent), system_(system), documentName_(documentName), paint_(std::move(paint)) {}
 
 PrintRun::~PrintRun() {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_)
+        thread_->wait();
 }
 
 void PrintRun::start() {
-    if (thread_.joinable())
+    if (thread_)
         return;
-    thread_ = std::thread([this] {
+    thread_.reset(QThread::create([this] {
         PrintOutcome outcome = PrintOutcome::Failed;
         QString message;
         try {
@@ -37,7 +37,8 @@ void PrintRun::start() {
         QMetaObject::invokeMethod(
             this, [this, outcome, message] { Q_EMIT finished(outcome, message); },
             Qt::QueuedConnection);
-    });
+    }));
+    thread_->start();
 }
 
 PrintOutcome PrintRun::print() {

@@ -9,10 +9,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QPainter;
 
@@ -58,7 +58,10 @@ private:
     std::unique_ptr<PrintSystem>& system_;
     QString documentName_;
     Painter paint_;
-    std::thread thread_;
+    // A QThread, not a std::thread: Qt's per-thread data (the fonts' engines among it) is
+    // then released on the run's own thread as it ends; on Windows a thread Qt did not
+    // start has it released later, from a watcher thread of Qt's, while the program goes on.
+    std::unique_ptr<QThread> thread_;
 };
 
 // The message the user is shown for an outcome; empty for Printed.

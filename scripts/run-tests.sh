@@ -63,3 +63,12 @@ echo "== sanitizer build done $((SECONDS - sanitize_start)) s after the start of
 
 cd "$root"
 phase "sanitizer tests and fuzzing" ctest --preset sanitize -j "$test_jobs"
+
+# The Windows build under wine (make test-windows, tests/windows/), when Qt for Windows is
+# in its cache; make windows builds that cache (some 80 CPU-minutes), never make test.
+if bash "$root/scripts/windows/build-qt.sh" --print-prefix >/dev/null; then
+    phase "Windows build under wine" make --no-print-directory -C "$root" test-windows \
+        BUILD="$build" JOBS="$jobs"
+else
+    echo "test-windows SKIPPED: Qt for Windows is not in its cache (make windows builds it)"
+fi

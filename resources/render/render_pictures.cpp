@@ -6,8 +6,11 @@
 //
 // writes <name>@1x.argb and <name>@2x.argb (the picture's natural size at device pixel
 // ratios 1 and 2) and, for each side given, <name>-<side>.argb, <side> pixels wide
-// (writeRenderedPicture's format).
+// (writeRenderedPicture's format); and <name>.qpic, the recording of its drawing, which is
+// the picture's vector form for a program built without Qt's SVG module
+// (ondemand/recordedpicture.h).
 
+#include "ondemand/recordedpicture.h"
 #include "ondemand/svgpicture.h"
 #include "widgets/picture.h"
 
@@ -60,6 +63,11 @@ int main(int argc, char** argv) {
     for (int ratio : {1, 2}) {
         const QString file = QFileInfo(renderedPicturePath(source, ratio)).fileName();
         ok = write(renderVectorPicture(*picture, natural * ratio), out.filePath(file)) && ok;
+    }
+    const QString recording = out.filePath(name + QStringLiteral(".qpic"));
+    if (!talviren::writeRecordedPicture(*picture, recording)) {
+        std::fprintf(stderr, "render_pictures: cannot write %s\n", qPrintable(recording));
+        ok = false;
     }
     for (qsizetype i = 3; i < args.size(); ++i) {
         const int side = args.at(i).toInt();

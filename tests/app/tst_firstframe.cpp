@@ -45,11 +45,22 @@ class TestFirstFrame : public QObject {
     QTemporaryDir dir_;
 
     // A copy of the picture `source` where no rendering lies beside it, so that a picture
-    // loaded from it is drawn from the SVG.
+    // loaded from it is drawn from the SVG; without Qt's SVG module, from the recording of
+    // its drawing, its vector form there (ondemand/recordedpicture.h), copied beside it.
     QString svgOnly(const QString& source) {
         const QString copy = dir_.filePath(QFileInfo(source).fileName());
         if (!QFile::exists(copy))
             QFile::copy(source, copy);
+#ifndef TALVIREN_HAVE_SVG
+        const auto recording = [](const QString& picture) {
+            const QFileInfo info(picture);
+            return info.path() + QStringLiteral("/recorded/") + info.completeBaseName() +
+                   QStringLiteral(".qpic");
+        };
+        QDir(dir_.path()).mkpath(QStringLiteral("recorded"));
+        if (!QFile::exists(recording(copy)))
+            QFile::copy(recording(source), recording(copy));
+#endif
         return copy;
     }
 

@@ -161,7 +161,10 @@ double anyBits(Generator& gen) {
 // A double near a power of ten, where the number text changes notation or length.
 double nearPowerOfTen(Generator& gen) {
     const int k = static_cast<int>(gen.below(631)) - 323;
-    double d = std::pow(10.0, k);
+    // Read from its text, correctly rounded everywhere: std::pow misses by some units in
+    // the last place where the C library's is less exact (mingw-w64's), and the values
+    // must be the same on every platform.
+    double d = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
     for (int steps = static_cast<int>(gen.below(7)) - 3; steps != 0; steps += steps > 0 ? -1 : 1)
         d = std::nextafter(d, steps > 0 ? HUGE_VAL : 0.0);
     return gen.next() % 2 ? -d : d;

@@ -6,6 +6,7 @@
 #include "desktop/centre.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -71,8 +72,11 @@ private Q_SLOTS:
 int main(int argc, char** argv) {
     // Before the application exists: the platform and the scale factor are read once, at
     // its creation.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    // In the working folder, named relative to it: the platform's options end at the next
+    // ':', and a Windows path has one after its drive letter.
+    QTemporaryDir dir(QStringLiteral("tst_centre-XXXXXX"));
+    const QString config =
+        QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screens.json")));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;

@@ -212,19 +212,23 @@ void TestClickInjector::backendChosenAtRunTime() {
     std::unique_ptr<ClickBackend> previous = injector_->setBackendForTesting(nullptr);
     QVERIFY(previous);
     QCOMPARE(previous->name(), QString("counting"));
-    // Without one installed, the platform decides: XTest only on X11 (xcb).
-    const QString expected = QGuiApplication::platformName() == QLatin1String("xcb") &&
-                                     ClickInjector::createXTestBackend()
-                                 ? QStringLiteral("xtest")
-                                 : QStringLiteral("qt");
-    QCOMPARE(injector_->backendName(), expected);
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QVERIFY(!ClickInjector::createXTestBackend());
-#ifndef Q_OS_WIN
-    QVERIFY(!ClickInjector::createSendInputBackend());
-#else
-    QCOMPARE(ClickInjector::createSendInputBackend()->name(), QStringLiteral("sendinput"));
+    // Without one installed, the platform decides: XTest only on X11 (xcb), SendInput only
+    // on Windows' own platform (under offscreen it would click whatever the desktop shows).
+    const QString platform = QGuiApplication::platformName();
+    QString expected = QStringLiteral("qt");
+    if (platform == QLatin1String("xcb") && ClickInjector::createXTestBackend())
+        expected = QStringLiteral("xtest");
+#ifdef Q_OS_WIN
+    if (platform == QLatin1String("windows"))
+        expected = QStringLiteral("sendinput");
 #endif
+    QCOMPARE(injector_->backendName(), expected);
+    if (platform != QLatin1String("xcb"))
+        QVERIFY(!ClickInjector::createXTestBackend());
+    if (expected == QLatin1String("sendinput"))
+        QCOMPARE(ClickInjector::createSendInputBackend()->name(), expected);
+    else
+        QVERIFY(!ClickInjector::createSendInputBackend());
 }
 
 void TestClickInjector::qtBackendClicksTheWindowUnderThePointer() {

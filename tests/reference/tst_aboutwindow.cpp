@@ -333,7 +333,14 @@ void TestAboutWindow::hoverLook() {
     }
     QVERIFY2(underline >= white.bounds.width() * 8 / 10, qPrintable(QString::number(underline)));
     // The same placement in both states: the letters stay where they were.
+#ifdef Q_OS_WIN
+    // Qt for Windows blends text into the window differently: which row of the letters'
+    // top edge reaches the exact colour depends on the colour, by one row at most.
+    QVERIFY2(qAbs(hover.bounds.top() - white.bounds.top()) <= 1,
+             qPrintable(QStringLiteral("%1 / %2").arg(hover.bounds.top()).arg(white.bounds.top())));
+#else
     QCOMPARE(hover.bounds.top(), white.bounds.top());
+#endif
     QVERIFY(area.contains(hover.bounds));
 
     leave(label);
