@@ -100,19 +100,26 @@ def word_box_mm(path, word):
     return tuple(float(v) * 25.4 / 72 for v in m.groups()) if m else None
 
 
+def read_pnm(data):
+    """(width, height, pixel bytes) of a binary PNM picture (P5 grey or P6 RGB, 8 bits)."""
+    fields, at = [], 0
+    while len(fields) < 4 and at < len(data):  # magic, width, height, maximum
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while at < len(data) and not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    if len(fields) < 4 or at >= len(data):  # no picture at all
+        return 0, 0, b""
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
 def grey_pixels(path, dpi=20):
     """The first page as grey bytes (pdftoppm's PGM), without its header."""
     data = subprocess.run(["pdftoppm", "-r", str(dpi), "-gray", "-singlefile", path],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P5, width, height, maximum
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    return data[at + 1:]
+    return read_pnm(data)[2]
 
 
 def page_difference(a, b):
@@ -128,15 +135,7 @@ def screen_pixels(env, x, y, w, h):
     data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
                            "-depth", "8", "ppm:-"], env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL, timeout=20, check=True).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P6, width, height, maximum
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    return int(fields[1]), int(fields[2]), data[at + 1:]
+    return read_pnm(data)
 
 
 class Run:
