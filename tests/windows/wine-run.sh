@@ -51,15 +51,34 @@ settings="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_QPA_FONTDIR=/usr/share/fonts/t
         mv "$locales.new" "$locales"
     fi
     if [[ "$(cat "$WINEPREFIX/.talviren-environment" 2>/dev/null)" != "$settings" ]]; then
-        if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
-            "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /f \
-                /d "$QT_QPA_PLATFORM"
-        else
-            "${french[@]}" wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
-        fi >/dev/null 2>&1
-        "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
-            /d "$(windows_path /usr/share/fonts/truetype/liberation)" >/dev/null 2>&1 &&
-            echo "$settings" >"$WINEPREFIX/.talviren-environment"
+        # A new prefix is made first, and its server ended, so that nothing of its making
+        # runs while the settings are written; they are read back before they count as set.
+        if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+            "${french[@]}" wineboot -i >/dev/null 2>&1
+            wineserver -w >/dev/null 2>&1
+        fi
+        fontdir=$(windows_path /usr/share/fonts/truetype/liberation)
+        for _ in 1 2 3; do
+            if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
+                "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /f \
+                    /d "$QT_QPA_PLATFORM"
+            else
+                "${french[@]}" wine reg delete 'HKCU\Environment' /v QT_QPA_PLATFORM /f
+            fi >/dev/null 2>&1
+            "${french[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /f \
+                /d "$fontdir" >/dev/null 2>&1
+            written=$("${french[@]}" wine reg query 'HKCU\Environment' 2>/dev/null | tr -d '\r')
+            if grep -q "QT_QPA_FONTDIR .*REG_SZ *${fontdir//\\/\\\\}\$" <<<"$written" &&
+                if [[ -n "${QT_QPA_PLATFORM:-}" ]]; then
+                    grep -q "QT_QPA_PLATFORM .*REG_SZ *${QT_QPA_PLATFORM}\$" <<<"$written"
+                else
+                    ! grep -q "QT_QPA_PLATFORM" <<<"$written"
+                fi
+            then
+                echo "$settings" >"$WINEPREFIX/.talviren-environment"
+                break
+            fi
+        done
     fi
 ) 9>"$WINEPREFIX.lock"
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
