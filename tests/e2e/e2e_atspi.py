@@ -34,13 +34,13 @@ import re
 import subprocess
 import sys
 import time
-from decimal import Decimal
 
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
-                       program_environment, say, test_main, wait_for, walk)
+from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+                       hume_water_man, missing_tools, program_environment, result_text, say,
+                       test_main, wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 OVERALL_LIMIT_S = 150
@@ -60,17 +60,8 @@ SHEET_FIELDS = (
     "Taille",
     "Poids corporel",
 )
-RESULT_FIELDS = (
-    "Eau corporelle totale (Hume)",
-    "Masse maigre non hydrique (Hume)",
-    "Masse grasse totale (Hume)",
-    "Eau corporelle totale (Watson)",
-    "Masse maigre non hydrique (Watson)",
-    "Masse grasse totale (Watson)",
-)
 SEX_FIELD = "Sexe du sujet"
 EXAM_DATE = "Date de l' examen"
-BUTTONS = ("Nouveau", "Calculer", "Imprimer", "Formules", "A propos", "Quitter")
 # Picture of each button in the window's client coordinates, for the click fallback.
 BUTTON_PICTURES = {name: (403 + 56 * i, 120, 48, 48) for i, name in enumerate(BUTTONS)}
 
@@ -92,34 +83,6 @@ QUALIFICATIONS = (
 FADER_SIZE = (349, 25)
 # A line stays 1250 ms and fades in over 720 ms: 1970 ms from one line to the next.
 LINE_PERIOD_S = 1.97
-
-
-def result_text(value):
-    """A result as the sheet writes it when it has at most 15 significant digits:
-    fixed notation, trailing zeros dropped, a comma as the decimal separator."""
-    text = format(value.normalize(), "f")
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return text.replace(".", ",")
-
-
-def watson_water_man(weight, height, age):
-    """Watson's total body water of a man, exact in decimal: with at most eight decimal
-    places the value has fewer than 15 significant digits, so the sheet shows it exactly."""
-    return (
-        Decimal(weight) * Decimal("0.3362")
-        + Decimal("2.447")
-        + Decimal(height) * Decimal("0.1074")
-        - Decimal(age) * Decimal("0.09516")
-    )
-
-
-def hume_water_man(weight, height):
-    return (
-        Decimal(weight) * Decimal("0.296785")
-        - Decimal("14.012934")
-        + Decimal(height) * Decimal("0.194786")
-    )
 
 
 def parse_result(text):

@@ -45,8 +45,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import (CupsError, CupsServer, DelayingRelay,  # noqa: E402
                         cups_pdf_output_folder, unavailable)
-from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
-                       program_environment, say, test_main, wait_for, walk)
+from e2ecommon import (RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+                       missing_tools, program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
 OVERALL_LIMIT_S = 240
@@ -69,9 +69,6 @@ STOPPED = ("L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera
 UNREACHABLE = "Le service d'impression ne répond pas. Rien n'a été imprimé."
 ERROR_CAPTION = "TALVIREN Version 1.0"
 A4_POINTS = (595.28, 841.89)
-RESULT_FIELDS = tuple(f"{caption} ({formula})" for formula in ("Hume", "Watson")
-                      for caption in ("Eau corporelle totale", "Masse maigre non hydrique",
-                                      "Masse grasse totale"))
 
 
 def pdf_pages_and_size(path):

@@ -40,14 +40,14 @@ import subprocess
 import sys
 import tempfile
 import time
-from decimal import Decimal
 
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
-from e2ecommon import (Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
-                       program_environment, say, test_main, wait_for, walk)
+from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+                       missing_tools, program_environment, result_text, say, test_main,
+                       wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 OVERALL_LIMIT_S = 240
@@ -64,18 +64,9 @@ JOB_NAME = " Aperçu avant impression"
 BIRTH_YEAR = 1963
 
 # Places in the main window's client area.
-BUTTONS = ("Nouveau", "Calculer", "Imprimer", "Formules", "A propos", "Quitter")
 BUTTON_CENTRES = {name: (403 + 56 * i + 24, 120 + 24) for i, name in enumerate(BUTTONS)}
 HUME_CHART_CENTRE = (368 + 100, 184 + 156)
 
-RESULT_FIELDS = (
-    "Eau corporelle totale (Hume)",
-    "Masse maigre non hydrique (Hume)",
-    "Masse grasse totale (Hume)",
-    "Eau corporelle totale (Watson)",
-    "Masse maigre non hydrique (Watson)",
-    "Masse grasse totale (Watson)",
-)
 # The worked example: a man of 170 cm and 70 kg born on 03/05/1963.
 HUME_RESULTS = ("39,875636", "54,6241589041096", "15,3758410958904")
 
@@ -86,17 +77,6 @@ BTN_LEFT, BTN_RIGHT = 272, 273
 
 CLICK_INJECTED = "talviren.click: click injected (qt)"
 PRESS_RECOGNISED = "talviren.click: injected press recognised"
-
-
-def watson_water_man(weight, height, age):
-    """Watson's total body water of a man, in decimal: with at most eight decimals the
-    sheet shows it exactly, trailing zeros dropped, with a decimal comma."""
-    value = (Decimal(weight) * Decimal("0.3362") + Decimal("2.447")
-             + Decimal(height) * Decimal("0.1074") - Decimal(age) * Decimal("0.09516"))
-    text = format(value.normalize(), "f")
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return text.replace(".", ",")
 
 
 # -- the compositor -----------------------------------------------------------------------
@@ -420,7 +400,7 @@ class Run:
         results = self.results()
         c.equal(tuple(results[:3]), HUME_RESULTS, "Hume's results after 'Calculer'")
         age = datetime.date.today().year - BIRTH_YEAR
-        c.equal(results[3], watson_water_man(70, 170, age), f"Watson's water (age {age})")
+        c.equal(results[3], result_text(watson_water_man(70, 170, age)), f"Watson's water (age {age})")
 
     # -- 3. a press on a chart ------------------------------------------------------------
 

@@ -2,8 +2,9 @@
 limit on the whole run (limit_whole_run) and a run reported whatever breaks it off
 (run_reported), a patient wait (wait_for), a walk over an accessibility tree, how the real
 program is started for a screen reader to read it (program_environment, atspi_application),
-the servers' context manager (Started), and an end-to-end test's command line, from the
-tools it needs to its exit status (missing_tools, test_main).
+the servers' context manager (Started), an end-to-end test's command line, from the
+tools it needs to its exit status (missing_tools, test_main), and the main window's sheet
+as the tests expect it (RESULT_FIELDS, BUTTONS, result_text and the men's water formulas).
 """
 import argparse
 import contextlib
@@ -14,6 +15,7 @@ import signal
 import sys
 import time
 import traceback
+from decimal import Decimal
 
 SKIP = 77  # the exit status CTest counts as skipped (SKIP_RETURN_CODE)
 
@@ -21,6 +23,48 @@ AT_SPI_BUS_LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher",
                         "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 
 _T0 = time.monotonic()
+
+# -- the main window's sheet, as the tests expect it --------------------------------------
+
+# The six result fields, by their accessible names, in the sheet's order.
+RESULT_FIELDS = (
+    "Eau corporelle totale (Hume)",
+    "Masse maigre non hydrique (Hume)",
+    "Masse grasse totale (Hume)",
+    "Eau corporelle totale (Watson)",
+    "Masse maigre non hydrique (Watson)",
+    "Masse grasse totale (Watson)",
+)
+# The button row, left to right.
+BUTTONS = ("Nouveau", "Calculer", "Imprimer", "Formules", "A propos", "Quitter")
+
+
+def result_text(value):
+    """A result as the sheet writes it when it has at most 15 significant digits:
+    fixed notation, trailing zeros dropped, a comma as the decimal separator."""
+    text = format(value.normalize(), "f")
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return text.replace(".", ",")
+
+
+def watson_water_man(weight, height, age):
+    """Watson's total body water of a man, exact in decimal: with at most eight decimal
+    places the value has fewer than 15 significant digits, so the sheet shows it exactly."""
+    return (
+        Decimal(weight) * Decimal("0.3362")
+        + Decimal("2.447")
+        + Decimal(height) * Decimal("0.1074")
+        - Decimal(age) * Decimal("0.09516")
+    )
+
+
+def hume_water_man(weight, height):
+    return (
+        Decimal(weight) * Decimal("0.296785")
+        - Decimal("14.012934")
+        + Decimal(height) * Decimal("0.194786")
+    )
 
 
 def say(line):
