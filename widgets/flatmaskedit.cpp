@@ -353,20 +353,7 @@ bool FlatMaskEdit::checkAndPresent() {
         check();
         passed = true;
     });
-    if (!passed)
-        reclaimActivation();
     return passed;
-}
-
-void FlatMaskEdit::reclaimActivation() {
-    // The failure's box took the activation from the window. Where nothing hands it back when
-    // the box closes (X11 without a window manager), the keys still reach the window, but
-    // the focus moves inside an inactive window without focus events: leaving the field
-    // would set off no check, however the user changes it. With the focus back in the field,
-    // the window must be the active one again.
-    QWidget* own = window();
-    if (own->isVisible() && own->focusWidget() == this && !QApplication::activeWindow())
-        own->activateWindow();
 }
 
 void FlatMaskEdit::paintEvent(QPaintEvent* event) {

@@ -134,7 +134,6 @@ private:
     void check();
     // Checks and presents a failure; false when the check failed.
     bool checkAndPresent();
-    void reclaimActivation();
     void replaceEditActions(QMenu* menu);
     void onTextChanged(const QString& text);
 

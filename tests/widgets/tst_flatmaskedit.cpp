@@ -1,5 +1,6 @@
 #include "desktop/beep.h"
 #include "desktop/failure.h"
+#include "desktop/modalactivation.h"
 #include "widgets/displayonly.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
@@ -944,12 +945,14 @@ void TestFlatMaskEdit::retypedAfterEscapeIsChecked_data() {
 }
 
 // After a failed check the error box closes; then, as the user does in the window that had
-// the box, the keys go to that window (no window manager hands it the activation back).
-// Escape empties the field, the new digits change it again, and leaving it checks it again.
+// the box, the keys go to that window (no window manager hands it the activation back: the
+// program's activation return does, as start-up installs it). Escape empties the field,
+// the new digits change it again, and leaving it checks it again.
 void TestFlatMaskEdit::retypedAfterEscapeIsChecked() {
     QFETCH(Qt::Key, leave);
     QFETCH(QString, answer);
     QFETCH(bool, escape);
+    const talviren::ModalActivationReturn activationReturn;
     Sheet sheet;
     QVERIFY(sheet.show());
     QStringList boxTexts;
