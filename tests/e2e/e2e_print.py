@@ -292,16 +292,24 @@ class Run:
                 f"{len(self.cups.job_files()) - jobs_before} job(s), pending "
                 f"{self.cups.pending_jobs()}, printed {self.cups.printed_jobs()}")
         self.cups.run("cupsenable", "PDF")
+        records = self.printed_after(printed_before, "the queued page printing",
+                                     f"{what}: the page prints once the printer is enabled")
+        if records is None:
+            return
+        c.check(len(records) == printed_before + 1 and records[-1][1] == TITLE,
+                f"{what}: the page prints once the printer is enabled", f"{records}")
+
+    def printed_after(self, printed_before, waiting_for, failure):
+        """The server's printed-job records once it is idle with a page printed beyond
+        printed_before; None (and the failure checked) when none comes."""
         try:
             self.cups.wait_until_idle(PRINT_LIMIT_S)
             wait_for(lambda: len(self.cups.printed_jobs()) > printed_before, PRINT_LIMIT_S,
-                     "the queued page printing")
+                     waiting_for)
         except (Fatal, CupsError) as e:
-            c.check(False, f"{what}: the page prints once the printer is enabled", str(e))
-            return
-        records = self.cups.printed_job_records()
-        c.check(len(records) == printed_before + 1 and records[-1][1] == TITLE,
-                f"{what}: the page prints once the printer is enabled", f"{records}")
+            self.checks.check(False, failure, str(e))
+            return None
+        return self.cups.printed_job_records()
 
     def expect_page(self, what, results):
         c = self.checks
@@ -444,14 +452,10 @@ class Run:
                 f"status {self.program.returncode}, "
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
         self.relay.set_delay(0)
-        try:
-            self.cups.wait_until_idle(PRINT_LIMIT_S)
-            wait_for(lambda: len(self.cups.printed_jobs()) > printed_before, PRINT_LIMIT_S,
-                     "the page printing")
-        except (Fatal, CupsError) as e:
-            c.check(False, f"{what}: the page prints", str(e))
+        records = self.printed_after(printed_before, "the page printing",
+                                     f"{what}: the page prints")
+        if records is None:
             return
-        records = self.cups.printed_job_records()
         c.check(records[-1][1:] == (TITLE, "1"), f"{what}: the page prints, one copy",
                 f"{records}")
 
