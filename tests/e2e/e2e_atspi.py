@@ -13,9 +13,10 @@ reader sees of the main window:
   4. "Calculer" on the emptied sheet: nothing changes and no box opens;
   5. real key presses (xdotool): Tab twice from the surname into the birth date, the
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
-  6. "A propos" (a real click): the About window's fading line is a label named with the
-     qualification now fully shown, and the screen reader is told of each new line once
-     (a name change), not of every fade step; a right click closes the window;
+  6. "A propos" (a real click): the About window is the main window's transient window
+     (WM_TRANSIENT_FOR: no task bar entry of its own); its fading line is a label named
+     with the qualification now fully shown, and the screen reader is told of each new line
+     once (a name change), not of every fade step; a right click closes the window;
   7. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
   8. the program started again under Swiss-French settings (day.month.year): the worked
@@ -520,6 +521,7 @@ class Run:
             c.check(False, "'A propos' shows the fading line as a label", str(e))
             return
         c.check(True, "the fading line is a label of 349 x 25")
+        self.check_transient_for(" A propos")
         # Either a qualification, or the empty text before the first is fully shown.
         wait_for(lambda: line.name in QUALIFICATIONS, CHANGE_LIMIT_S, "a qualification shown")
         c.check(line.name in QUALIFICATIONS, "the fading line reads a qualification",
@@ -561,6 +563,25 @@ class Run:
         except Fatal:
             closed = False
         c.check(closed, "a right click on the fading line closes the About window")
+
+    def check_transient_for(self, title):
+        """The program's window of that title names the main window as WM_TRANSIENT_FOR."""
+        def window_named(name):
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                    str(self.program.pid), "--name", f"^{re.escape(name)}$"],
+                                   env=self.session.env, capture_output=True, text=True,
+                                   timeout=20).stdout.split()
+            return int(found[0]) if found else None
+        window, main = window_named(title), window_named("TALVIREN Version 1.0")
+        transient = None
+        if window is not None:
+            value = self.xtool("xprop", "-id", str(window), "WM_TRANSIENT_FOR").stdout
+            found = re.search(r"window id # (0x[0-9a-f]+)", value)
+            transient = int(found.group(1), 16) if found else None
+        c = self.checks
+        c.check(main is not None and transient == main,
+                f"the {title.strip()} window is transient for the main window",
+                f"WM_TRANSIENT_FOR {transient}, main window {main}")
 
     def check_quit(self):
         """"Quitter" asks the quit question; Enter answers its default button "Oui" and
@@ -682,7 +703,7 @@ def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
         missing=lambda args: missing_tools(
-            ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"), at_spi_bus=True),
+            ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "xprop", "import"), at_spi_bus=True),
         servers=lambda log_dir: [XSession(log_dir=log_dir)],
         make_run=lambda session, args: Run(session, args.program, args.out),
         start_errors=(SessionError,),
