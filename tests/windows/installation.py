@@ -23,6 +23,7 @@ from e2ecommon import Fatal, wait_for
 from wininspect import texts
 
 PAGE_LIMIT_S = 60
+OTHER_PAGE_LIMIT_S = 10
 INSTALLER = "Installation de TALVIREN"
 UNINSTALLER = "Désinstallation de TALVIREN"
 COPYRIGHT = "Copyright © 2026 Docteur VARLANDE. Tous droits réservés."
@@ -72,15 +73,21 @@ class Installation:
     def go_through(self, title, pages, shot_prefix):
         c = self.checks
         before = None
+        limit = PAGE_LIMIT_S
         for name, expected in pages:
             def shown():
                 now = self.page_texts(title)
                 return now if now and now != before and expected[0] in "\n".join(now) else None
             try:
-                now = wait_for(shown, PAGE_LIMIT_S, f"the {name} page")
+                now = wait_for(shown, limit, f"the {name} page")
             except Fatal as e:
-                c.check(False, f"{title}: the {name} page", f"{e}; last {self.page_texts(title)}")
-                return False
+                now = self.page_texts(title)
+                if not now or now == before:
+                    c.check(False, f"{title}: the {name} page", f"{e}; last {now}")
+                    return False
+                # Another page, or this one in another tongue: it is read and answered as
+                # this one, and the next are not waited for as long.
+                limit = OTHER_PAGE_LIMIT_S
             window = self.x_window(title)
             if window:
                 self.run.screenshot(f"{shot_prefix}-{name}.png", self.run.geometry(window))
