@@ -215,6 +215,53 @@ class Window:
         return bool(action.doAction(0))
 
 
+class LabelNames:
+    """The accessible-name changes of labels that the screen reader is told of, as (time,
+    name) in self.heard, from one listener registered for as long as the object is in use
+    (a with block). A change told while nothing is listening is lost, so a check that
+    listens more than once keeps this one listener throughout: what is told between two
+    listens waits in the bus connection and is taken at the next."""
+
+    EVENT = "object:property-change:accessible-name"
+
+    def __init__(self, pyatspi):
+        self.pyatspi = pyatspi
+        self.heard = []
+
+    def __enter__(self):
+        self.pyatspi.Registry.registerEventListener(self._on_change, self.EVENT)
+        return self
+
+    def __exit__(self, *exc):
+        self.pyatspi.Registry.deregisterEventListener(self._on_change, self.EVENT)
+        return False
+
+    def _on_change(self, event):
+        try:
+            # The name the event brings is the source's, read as it arrives.
+            if event.source.getRole() == self.pyatspi.ROLE_LABEL:
+                self.heard.append((time.monotonic(), event.source.name))
+        except Exception:  # the source may be gone already
+            pass
+
+    def listen(self, seconds, until=lambda: False):
+        """Runs the GLib main loop here for `seconds`, or until until() is true: the
+        changes told meanwhile, and those waiting, are added to self.heard."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.monotonic() + seconds
+        while True:
+            while context.iteration(False):
+                pass
+            if until() or time.monotonic() >= end:
+                return
+            time.sleep(0.01)
+
+    def names(self, since=0, among=()):
+        """The names heard from index `since` on, only those in `among` if given."""
+        return [name for _, name in self.heard[since:] if not among or name in among]
+
+
 # -- the test -----------------------------------------------------------------------------
 
 
@@ -560,35 +607,11 @@ class Run:
                     return window, node
         return None
 
-    def listen_to_names(self, seconds):
-        """The accessible-name changes of labels the screen reader hears in `seconds`, as
-        (time, name), the GLib main loop run here meanwhile."""
-        from gi.repository import GLib
-        P = self.pyatspi
-        heard = []
-
-        def on_change(event):
-            try:
-                # The name the event brings is the source's, read as it arrives.
-                if event.source.getRole() == P.ROLE_LABEL:
-                    heard.append((time.monotonic(), event.source.name))
-            except Exception:  # the source may be gone already
-                pass
-
-        P.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
-        try:
-            context = GLib.MainContext.default()
-            end = time.monotonic() + seconds
-            while time.monotonic() < end:
-                while context.iteration(False):
-                    pass
-                time.sleep(0.01)
-        finally:
-            P.Registry.deregisterEventListener(on_change,
-                                               "object:property-change:accessible-name")
-        return heard
-
     def check_fading_line(self):
+        with LabelNames(self.pyatspi) as told:
+            self.check_fading_line_told(told)
+
+    def check_fading_line_told(self, told):
         c = self.checks
         P = self.pyatspi
         self.press_button("A propos", click=True)  # modal: its handler returns on closing
@@ -610,9 +633,12 @@ class Run:
         self.screenshot_root("e2e_about")
 
         seconds = 3 * LINE_PERIOD_S
-        heard = self.listen_to_names(seconds)
-        names = [name for _, name in heard if name in QUALIFICATIONS]
-        say(f"note: heard {[name for _, name in heard]}")
+        told.listen(0)  # what was told before, taken now, is not counted
+        since = len(told.heard)
+        told.listen(seconds)
+        heard = told.names(since)
+        names = told.names(since, QUALIFICATIONS)
+        say(f"note: heard {heard}")
         # Three changes of line within 5.9 s: two at least, four at most; a name change per
         # fade step would be some 25 per line.
         c.check(2 <= len(names) <= 4, "the screen reader is told once per new line",
@@ -621,12 +647,11 @@ class Run:
                     for a, b in zip(names, names[1:])),
                 "the lines come in their order", f"heard {names}")
         current = line.name
-        if names and current != names[-1]:
-            # The line changed as the listening ended: the change's event is on its way.
-            late = [name for _, name in self.listen_to_names(LINE_PERIOD_S)
-                    if name in QUALIFICATIONS]
-            names += late[:1]
-        c.check(current in QUALIFICATIONS and (not names or current == names[-1]),
+        # A line that changed as the listening ended has its change told on the way.
+        told.listen(LINE_PERIOD_S,
+                    until=lambda: told.names(since, QUALIFICATIONS)[-1:] == [current])
+        names = told.names(since, QUALIFICATIONS)
+        c.check(current in QUALIFICATIONS and names[-1:] == [current],
                 "the label reads the line last told", f"{current!r} after {names}")
 
         x, y, w, h = self.window.extents(line)
