@@ -530,9 +530,9 @@ class Run:
     def check_bell(self):
         """The X server's bell, from the birth date (which has the focus, with the typed
         date): a digit it takes rings nothing, a letter it refuses rings once. Each key's
-        effect on the field, read back, shows that the program has handled it (and rung
-        the bell, if it did); the watcher's round trip after that takes every bell the
-        server had rung by then."""
+        effect on the field, read back, shows that the program has handled it and sent the
+        bell it rang (the program's beep sends it at once); the watcher counts the bells
+        the server rang since, waiting for the one expected."""
         c = self.checks
 
         def typed(keys, date, what):
@@ -551,7 +551,7 @@ class Run:
         mark = self.watch.mark()
         # The letter changes nothing; the digit typed after it shows that it was handled.
         if typed(("a", "Home", "0"), "03/05/1963", "a letter, then the digit 0 at the start"):
-            c.equal(self.watch.count(mark, "bell"), 1,
+            c.equal(self.watch.count_at_least(1, CHANGE_LIMIT_S, mark, "bell"), 1,
                     "bells rung by a letter the birth date refuses, then a digit it takes")
 
     def check_chart_click(self):
@@ -577,12 +577,12 @@ class Run:
         except Fatal as e:
             c.check(False, "a click on the chart is answered by a click that reaches it", str(e))
         # The sheet read back is a round trip to the program, which has handled the press it
-        # recognised by then: a click more that it injected is already on the server.
+        # recognised by then: a click more that it injected is already sent.
         after = self.window.texts()
-        c.equal(self.watch.count(mark, "press", 1), 2,
+        c.equal(self.watch.count_at_least(2, CHANGE_LIMIT_S, mark, "press", 1), 2,
                 "left presses the X server saw for one click on the chart (the test's and "
                 "the program's)")
-        c.equal(self.watch.count(mark, "release", 1), 2,
+        c.equal(self.watch.count_at_least(2, CHANGE_LIMIT_S, mark, "release", 1), 2,
                 "left releases the X server saw for one click on the chart")
         c.equal(self.watch.held_buttons(), [], "pointer buttons held after the click on the chart")
         c.equal(log_lines(self.log_path, click_injected("xtest")) - injected, 1,

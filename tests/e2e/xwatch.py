@@ -65,7 +65,16 @@ class XWatch:
         return len(self.events)
 
     def count(self, since, *event):
-        """How many of event (("press", 1), ("bell",)) came after the mark `since`, after a
+        """How many of event ("press", 1 or "bell") came after the mark `since`, after a
         round trip."""
         self.sync()
         return sum(1 for e in self.events[since:] if e == event)
+
+    def count_at_least(self, expected, limit, since, *event):
+        """count(since, *event) once it reaches expected, or when limit seconds have passed.
+        The server serves its clients in an order of its own: an event that a request of
+        another client made may come after a round trip that was asked for later."""
+        deadline = time.monotonic() + limit
+        while (n := self.count(since, *event)) < expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return n
