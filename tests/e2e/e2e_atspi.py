@@ -555,11 +555,12 @@ class Run:
                     "bells rung by a letter the birth date refuses, then a digit it takes")
 
     def check_chart_click(self):
-        """A left click (press and release) on the Hume chart, as the user makes it: the
-        program answers the press with one click of its own through the X server (XTest),
-        at the pointer. The server then sees two left presses and two releases, the
-        program's press reaches the chart and is recognised there as its own, and no
-        pointer button stays held."""
+        """A quick left click (press and release) on the Hume chart: the program answers
+        the press with one click of its own through the X server (XTest), at the pointer.
+        The server then sees two left presses and two releases, the program's press reaches
+        the chart and is recognised there as its own, and no pointer button stays held.
+        The test's press and release reach the server together: the program's press, made
+        while the button was still down, would be no press at all."""
         c = self.checks
         chart = self.window.by_name("Formule de HUME")
         if not c.check(chart is not None, "the Hume chart is exposed"):
@@ -570,7 +571,7 @@ class Run:
         injected = log_lines(self.log_path, click_injected("xtest"))
         recognised = log_lines(self.log_path, PRESS_RECOGNISED)
         mark = self.watch.mark()
-        self.xtool("xdotool", "click", "1")
+        self.watch.click(1)
         try:
             wait_for(lambda: log_lines(self.log_path, PRESS_RECOGNISED) > recognised,
                      CHANGE_LIMIT_S, "the program's own press recognised on the chart")
@@ -788,7 +789,8 @@ def missing(args):
     tools = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
                           at_spi_bus=True)
     if not os.access(args.xwatch, os.X_OK):
-        tools.append(f"{args.xwatch} (built with the tests from xwatch.c; libxi-dev)")
+        tools.append(f"{args.xwatch} (built with the tests from xwatch.c; libxi-dev, "
+                     "libxtst-dev)")
     return tools
 
 

@@ -1,8 +1,8 @@
 /* What the X server itself sees, for the X11 end-to-end test: every pointer button pressed
  * or released, whatever window or grab then gets it (XInput 2 raw events on the root
  * window), every bell rung by any client (XKB BellNotify), and which pointer buttons are
- * held. The program's own view of its clicks and beeps cannot tell whether they reached the
- * server; this can.
+ * held; and a click made in one piece. The program's own view of its clicks and beeps
+ * cannot tell whether they reached the server; this can.
  *
  * xwatch, on the display of $DISPLAY. It writes one line for each event, as it comes:
  *
@@ -16,6 +16,11 @@
  *                         this request (a round trip: what the server did before is seen)
  *   buttons               "buttons" and the held pointer buttons' numbers ("buttons" alone:
  *                         none is held), from the core pointer's state
+ *   click B               "clicked", once pointer button B has been pressed and released at
+ *                         the pointer through XTest, both sent at once: no client can answer
+ *                         the press before the server has the release too. (xdotool sends
+ *                         the two apart; a program that answers a press with an XTest click
+ *                         of its own may then press the button while it is still down.)
  *
  * It ends when its standard input closes. Only the test runs it; it is never part of the
  * program or its package.
@@ -24,6 +29,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 #include <poll.h>
 #include <stdio.h>
@@ -86,6 +92,7 @@ static int answerCommands(Display* display) {
     pending[used] = '\0';
     char* line = pending;
     char* end;
+    unsigned int button;
     while ((end = strchr(line, '\n'))) {
         *end = '\0';
         if (strcmp(line, "sync") == 0) {
@@ -94,6 +101,12 @@ static int answerCommands(Display* display) {
             say("synced");
         } else if (strcmp(line, "buttons") == 0) {
             reportButtons(display);
+        } else if (sscanf(line, "click %u", &button) == 1) {
+            XTestFakeButtonEvent(display, button, True, CurrentTime);
+            XTestFakeButtonEvent(display, button, False, CurrentTime);
+            XSync(display, False);
+            reportEvents(display);
+            say("clicked");
         } else {
             fprintf(stderr, "xwatch: unknown command '%s'\n", line);
         }
@@ -117,6 +130,11 @@ int main(void) {
     if (!XQueryExtension(display, "XInputExtension", &xinputOpcode, &event, &error) ||
         XIQueryVersion(display, &major, &minor) != Success) {
         fprintf(stderr, "xwatch: the X server has no XInput 2.2\n");
+        return 1;
+    }
+    int xtestMajor, xtestMinor;
+    if (!XTestQueryExtension(display, &event, &error, &xtestMajor, &xtestMinor)) {
+        fprintf(stderr, "xwatch: the X server has no XTest\n");
         return 1;
     }
     int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion, xkbOpcode, xkbError;

@@ -1,6 +1,7 @@
 """What the X server itself sees, read through the watcher built with the tests (xwatch.c):
 the pointer buttons pressed and released on the core pointer, the bells rung, and the
-buttons held. Started on a session's display, and ended with the session, which spawns it."""
+buttons held; and a click made in one piece. Started on a session's display, and ended
+with the session, which spawns it."""
 
 import os
 import select
@@ -58,6 +59,10 @@ class XWatch:
     def held_buttons(self):
         """The pointer buttons held now, by number."""
         return [int(b) for b in self._ask("buttons", "buttons").split()[1:]]
+
+    def click(self, button=1):
+        """Presses and releases the pointer button at the pointer, both at once (XTest)."""
+        self._ask(f"click {button}", "clicked")
 
     def mark(self):
         """Where the events stand now (after a round trip), for count() later."""
