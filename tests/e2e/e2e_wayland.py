@@ -45,7 +45,8 @@ sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
-from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+from e2ecommon import (BUTTONS, CLICK_LOG_RULES, PRESS_RECOGNISED, RESULT_FIELDS,  # noqa: E402
+                       Checks, Fatal, atspi_application, click_injected, log_lines,
                        missing_tools, program_environment, result_text, say, test_main,
                        wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
@@ -75,8 +76,7 @@ KEYS = {"1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10,
 KEY_TAB, KEY_ENTER = 15, 28
 BTN_LEFT, BTN_RIGHT = 272, 273
 
-CLICK_INJECTED = "talviren.click: click injected (qt)"
-PRESS_RECOGNISED = "talviren.click: injected press recognised"
+CLICK_INJECTED = click_injected("qt")
 
 
 # -- the compositor -----------------------------------------------------------------------
@@ -257,7 +257,7 @@ class Run:
     # -- the program ----------------------------------------------------------------------
 
     def start_program(self, name, wayland=True):
-        extra = {"QT_LOGGING_RULES": "talviren.click.debug=true"}
+        extra = {"QT_LOGGING_RULES": CLICK_LOG_RULES}
         env = self.cups.env(program_environment(self.session, **extra))
         if wayland:
             env.pop("DISPLAY", None)  # native, never through XWayland
@@ -272,8 +272,7 @@ class Run:
         wait_for(lambda: all(self.results()), APPEAR_LIMIT_S, "the six results")
 
     def log_lines(self, text):
-        with open(self.log_path, encoding="utf-8", errors="replace") as f:
-            return sum(1 for line in f if line.strip() == text)
+        return log_lines(self.log_path, text)
 
     def frame(self):
         for child in self.app:
