@@ -23,9 +23,18 @@ DelayingRelay), which can hold back the server's replies or leave nothing listen
        the print server down (nothing listening)   "Le service d'impression ne répond pas.
                                                     Rien n'a été imprimé."
   4. after the failures, a printer made default again prints again;
-  5. a slow print server (each reply held back 1 s): while the job is under way the window
+  5. print servers that stop answering part-way, each of which gets "Le service
+     d'impression ne répond pas. Rien n'a été imprimé." and prints nothing: a port that
+     accepts connections and closes them at once, from the start or once the printers are
+     listed; the connection cut once the whole page has gone through the relay and before
+     the server has it all, the port then refusing connections, or answering again, when
+     the job left without its page is cancelled; cupsd killed as the page is about to go;
+  6. a slow print server (each reply held back 1 s): while the job is under way the window
      answers an AT-SPI read and repaints the e-mail link on hover; the quit question
-     answered "Oui" meanwhile ends the program only once the job has reached the server.
+     answered "Oui" meanwhile ends the program only once the job has reached the server;
+  7. started again with TMPDIR naming no folder, then a file, the program prints all the
+     same; with no temporary folder at all (TMPDIR naming none, /tmp read-only in a mount
+     namespace of its own), the error box says why and nothing prints.
 
 Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
 included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
@@ -49,7 +58,7 @@ from e2ecommon import (RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa:
                        missing_tools, program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
-OVERALL_LIMIT_S = 240
+OVERALL_LIMIT_S = 270
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
 PRINT_LIMIT_S = 60
@@ -67,6 +76,8 @@ QUIT_QUESTION = "Voulez-vous vraiment quitter le programme ?"
 STOPPED = ("L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en "
            "marche.")
 UNREACHABLE = "Le service d'impression ne répond pas. Rien n'a été imprimé."
+NO_TEMPORARY_FOLDER = ("Aucun dossier temporaire n'est accessible en écriture "
+                       "(/nonexistent/talviren, /tmp). Rien n'a été imprimé.")
 ERROR_CAPTION = "TALVIREN Version 1.0"
 A4_POINTS = (595.28, 841.89)
 
@@ -154,12 +165,22 @@ class Run:
     def click(self, x, y):
         self.xtool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
-    def start_program(self):
-        env = self.relay.env(self.cups.env(program_environment(self.session)))
-        log = open(os.path.join(self.out_dir, "talviren-print.log"), "wb")
-        self.program = self.session.spawn("talviren", [self.program_path], env=env,
+    def start_program(self, log_name="talviren-print.log", wrapper=(), **extra):
+        env = self.relay.env(self.cups.env(program_environment(self.session, **extra)))
+        self.log_path = os.path.join(self.out_dir, log_name)
+        log = open(self.log_path, "wb")
+        self.program = self.session.spawn("talviren", [*wrapper, self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
+
+    def quit_program(self):
+        """"Quitter", "Oui", and the program's end."""
+        fx, fy, _, _ = self.extents(self.frame())
+        self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
+        _, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
+                          "the quit question")
+        self.press(yes)
+        wait_for(lambda: self.program.poll() is not None, CHANGE_LIMIT_S, "the program's end")
 
     def connect_reader(self):
         self.P, self.app = atspi_application(self.session, self.program, APPEAR_LIMIT_S)
@@ -271,6 +292,119 @@ class Run:
         self.outcome_handled()
         c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+
+    def expect_unanswered(self, what, fault, restore=None):
+        """fault() set on the relay, then "Imprimer" and "Oui": the error box says that the
+        print service does not answer, the fault has been met and nothing has printed. The
+        relay is reset, and restore() (a print server started again) run, before the
+        outcome is read, once the print run is over."""
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        met_before = self.relay.faults_met
+        fault()
+        self.expect_box(UNREACHABLE, what)
+        met = self.relay.faults_met > met_before
+        self.relay.reset()
+        if restore is not None:
+            restore()
+        self.print_run_over()
+        c.check(met, f"{what}: the fault was met")
+        c.check(len(self.cups.job_files()) == jobs_before and
+                len(self.cups.printed_jobs()) == printed_before,
+                f"{what}: nothing printed",
+                f"{len(self.cups.job_files()) - jobs_before} new document(s), printed "
+                f"{self.cups.printed_jobs()[printed_before:]}")
+
+    def unanswered_prints(self):
+        """Print servers that stop answering part-way through a print."""
+        c = self.checks
+        self.expect_unanswered("a port that accepts connections and closes them at once",
+                               self.relay.close_at_once)
+        self.expect_unanswered("the port closing connections at once after listing the "
+                               "printers", self.relay.close_after_listing)
+        what = "the connection cut once the whole page has been sent, the server answering"
+        self.expect_unanswered(what, lambda: self.relay.cut_after_page(refuse=False))
+        c.check(self.cups.pending_jobs() == [], f"{what}: the job left without its page is "
+                "cancelled", f"pending {self.cups.pending_jobs()}")
+        # The job left without its page where the server no longer answered: the test's
+        # to cancel.
+        what = "the connection cut once the whole page has been sent, then refused"
+        self.expect_unanswered(what, self.relay.cut_after_page)
+        self.cups.run("cancel", "-a", check=False)
+        what = "cupsd killed as the page is about to go"
+        self.expect_unanswered(what, lambda: self.relay.cut_at_document(self.cups.kill),
+                               restore=self.cups.restart)
+        self.cups.run("cancel", "-a", check=False)
+        self.cups.wait_until_idle(PRINT_LIMIT_S)
+
+    def expect_printed(self, what):
+        """After "Imprimer" and "Oui": no box, and the page prints."""
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        self.imprimer_oui()
+
+        def outcome():
+            found = self.box_with_button("OK")
+            if found:
+                return found
+            return len(self.cups.job_files()) > jobs_before
+
+        try:
+            found = wait_for(outcome, PRINT_LIMIT_S, "the job reaching the server")
+        except Fatal as e:
+            c.check(False, f"{what}: the server takes the job", str(e))
+            return
+        if found is not True:
+            box, ok = found
+            c.check(False, f"{what}: the server takes the job, with no box",
+                    f"{box.name}: {self.labels(box)}")
+            self.press(ok)
+            return
+        self.print_run_over()
+        records = self.printed_after(printed_before, "the page printing",
+                                     f"{what}: the page prints")
+        if records is not None:
+            c.check(len(records) == printed_before + 1 and records[-1][1] == TITLE,
+                    f"{what}: the page prints", f"{records}")
+
+    def temporary_folders(self):
+        """TMPDIR naming no folder, then a file: the page prints all the same, and Qt says
+        nothing of a temporary file it could not open; no temporary folder at all: the
+        error box says so."""
+        c = self.checks
+        a_file = os.path.join(self.cups.path("home"), "a-file")
+        with open(a_file, "w") as f:
+            f.write("not a folder\n")
+        for what, folder, log in (("TMPDIR naming no folder", "/nonexistent/talviren",
+                                   "talviren-no-tmpdir.log"),
+                                  ("TMPDIR naming a file", a_file, "talviren-tmpdir-file.log")):
+            self.start_program(log, TMPDIR=folder)
+            self.connect_reader()
+            self.expect_printed(what)
+            self.quit_program()
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                said = f.read()
+            c.check("temporary file" not in said, f"{what}: nothing said of a temporary file",
+                    said.strip())
+        # /tmp read-only in a mount namespace of the program's own (its display and buses
+        # are sockets, which it still reaches).
+        read_only_tmp = ("unshare", "--mount", "--propagation", "private", "sh", "-c",
+                         'mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp && '
+                         'exec "$0"')
+        jobs_before = len(self.cups.job_files())
+        self.start_program("talviren-no-temporary-folder.log", wrapper=read_only_tmp,
+                           TMPDIR="/nonexistent/talviren")
+        self.connect_reader()
+        what = "no temporary folder at all"
+        self.expect_box(NO_TEMPORARY_FOLDER, what)
+        self.outcome_handled()
+        c.check(len(self.cups.job_files()) == jobs_before and self.cups.pending_jobs() == [],
+                f"{what}: nothing printed",
+                f"{len(self.cups.job_files()) - jobs_before} job(s), pending "
+                f"{self.cups.pending_jobs()}")
+        self.quit_program()
 
     def expect_queued(self, what):
         """A stopped printer: the page waits in its queue, and prints once it is enabled."""
@@ -494,7 +628,9 @@ class Run:
         self.cups.add_pdf_printer("PDF", default=True)
         self.expect_page("a printer added while the program runs", results)
 
+        self.unanswered_prints()
         self.slow_print_and_quit()
+        self.temporary_folders()
 
 
 def missing(args):
