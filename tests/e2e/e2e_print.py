@@ -29,9 +29,12 @@ DelayingRelay), which can hold back the server's replies or leave nothing listen
      listed; the connection cut once the whole page has gone through the relay and before
      the server has it all, the port then refusing connections, or answering again, when
      the job left without its page is cancelled; cupsd killed as the page is about to go;
-  6. a slow print server (each reply held back 1 s): while the job is under way the window
-     answers an AT-SPI read and repaints the e-mail link on hover; the quit question
-     answered "Oui" meanwhile ends the program only once the job has reached the server;
+  6. a slow print server (each reply held back 2 s): while the job is under way the window
+     answers an AT-SPI read and repaints the e-mail link on hover; once the quit question
+     has been answered "Oui" meanwhile, a line over the window says that the program ends
+     after the print, and keys, "Nouveau" and "Quitter" change nothing and ask nothing
+     (checked once the pointer's move that follows them has repainted the link); the
+     program ends once the job has reached the server;
   7. started again with TMPDIR naming no folder, then a file, the program prints all the
      same; with no temporary folder at all (TMPDIR naming none, /tmp read-only in a mount
      namespace of its own), the error box says why and nothing prints.
@@ -67,15 +70,19 @@ WINDOW_WIDTH = 769
 WINDOW_HEIGHT = 566
 PRINT_BUTTON = (515 + 24, 120 + 24)  # the "Imprimer" picture's centre, in the window
 QUIT_BUTTON = (683 + 24, 120 + 24)  # the "Quitter" picture's centre
+NEW_BUTTON = (403 + 24, 120 + 24)  # the "Nouveau" picture's centre
+SURNAME_FIELD = (248 + 20, 127 + 8)  # inside the surname field
 EMAIL_LINK = (271, 528, 227, 22)  # the footer's e-mail link: left, top, width, height
 LINK_HOVER_COLOUR = (255, 255, 128)  # its text on hover (RGB(255, 255, 232) otherwise)
-SLOW_REPLY_S = 1.0
+SLOW_REPLY_S = 2.0
 TITLE = " Aperçu avant impression"
 QUESTION = "Imprimer le contenu de la fiche en cours ?"
 QUIT_QUESTION = "Voulez-vous vraiment quitter le programme ?"
 STOPPED = ("L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en "
            "marche.")
 UNREACHABLE = "Le service d'impression ne répond pas. Rien n'a été imprimé."
+CLOSING_NOTICE = ("Impression en cours : le programme se fermera dès que la page sera "
+                  "transmise.")
 NO_TEMPORARY_FOLDER = ("Aucun dossier temporaire n'est accessible en écriture "
                        "(/nonexistent/talviren, /tmp). Rien n'a été imprimé.")
 ERROR_CAPTION = "TALVIREN Version 1.0"
@@ -197,10 +204,17 @@ class Run:
                 return child
         return None
 
+    def field_text(self, name):
+        """The text of the field of that name; None when there is none (or no window)."""
+        for node in walk(self.frame() or []):
+            if node.name == name and node.getRole() in (self.P.ROLE_TEXT, self.P.ROLE_ENTRY):
+                return node.queryText().getText(0, -1)
+        return None
+
     def result_texts(self):
         """The six result fields' texts, in their order; empty ones left out."""
         roles = (self.P.ROLE_TEXT, self.P.ROLE_ENTRY)
-        by_name = {n.name: n for n in walk(self.frame()) if n.getRole() in roles}
+        by_name = {n.name: n for n in walk(self.frame() or []) if n.getRole() in roles}
         texts = []
         for name in RESULT_FIELDS:
             node = by_name.get(name)
@@ -525,13 +539,16 @@ class Run:
                    abs(rgb[i + 2] - b0) < 24 for i in range(0, len(rgb) - 2, 3))
 
     def slow_print_and_quit(self):
-        """Each of the server's replies held back 1 s: the window answers while the job is
-        under way, and the quit question answered meanwhile waits for the job."""
+        """Each of the server's replies held back: the window answers while the job is
+        under way; once the quit question has been answered meanwhile it takes no input,
+        says so, and the program ends once the job is out."""
         c = self.checks
         what = "a slow print server"
         jobs_before = len(self.cups.job_files())
         printed_before = len(self.cups.printed_jobs())
         fx, fy, _, _ = self.extents(wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
+        self.click(fx + SURNAME_FIELD[0], fy + SURNAME_FIELD[1])  # the surname takes keys
+        self.xtool("xdotool", "key", "End")
         self.click(fx + 10, fy + 60)  # the pointer away from the link, on the header
         c.check(not self.link_hovered((fx, fy)), "the e-mail link in its own colour to begin with")
         self.relay.set_delay(SLOW_REPLY_S)
@@ -561,6 +578,17 @@ class Run:
                 f"{what}: the window repaints the link on hover while the job is under way",
                 f"hovered {hovered}, {len(self.cups.job_files()) - jobs_before} new job(s)")
 
+        # A key typed into the surname reaches it while the job is under way.
+        self.xtool("xdotool", "type", "--delay", "30", "x")
+        try:
+            wait_for(lambda: self.field_text("Nom") == "COMPOSITIONX", CHANGE_LIMIT_S,
+                     "the key typed into the surname")
+            typed = True
+        except Fatal:
+            typed = False
+        c.check(typed and under_way(), f"{what}: the window takes keys while the job is "
+                "under way", f"surname {self.field_text('Nom')!r}")
+
         # The quit question, answered "Oui" while the job is under way.
         self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
         try:
@@ -572,8 +600,15 @@ class Run:
         c.check(any(t.startswith(QUIT_QUESTION) for t in self.labels(box)),
                 f"{what}: 'Quitter' asks the quit question", f"{self.labels(box)}")
         self.press(yes)
-        c.check(under_way(), f"{what}: the quit question answered while the job is under way",
-                f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+        try:
+            wait_for(lambda: CLOSING_NOTICE in self.labels(self.frame()), CHANGE_LIMIT_S,
+                     "the line saying that the program ends after the print")
+            noticed = True
+        except Fatal:
+            noticed = False
+        c.check(noticed and under_way(), f"{what}: once 'Oui' is answered, a line over the "
+                f"window says {CLOSING_NOTICE!r}", f"{self.labels(self.frame())}")
+        self.no_input_after_quit(what, (fx, fy), under_way)
         try:
             wait_for(lambda: self.program.poll() is not None, PRINT_LIMIT_S,
                      "the program ending after the job")
@@ -592,6 +627,36 @@ class Run:
             return
         c.check(records[-1][1:] == (TITLE, "1"), f"{what}: the page prints, one copy",
                 f"{records}")
+
+    def no_input_after_quit(self, what, frame_at, under_way):
+        """After "Oui" to the quit question: a typed key, "Nouveau" and "Quitter" change
+        nothing and ask nothing. The pointer's move onto the e-mail link that follows them
+        repaints the link: by then the program has handled them."""
+        c = self.checks
+        fx, fy = frame_at
+        results = self.result_texts()
+        self.xtool("xdotool", "type", "--delay", "30", "yz")
+        self.click(fx + NEW_BUTTON[0], fy + NEW_BUTTON[1])
+        self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
+        self.xtool("xdotool", "key", "BackSpace")
+        self.xtool("xdotool", "mousemove", str(fx + 10), str(fy + 60))
+        c.check(not self.link_hovered(frame_at), "the e-mail link in its own colour before "
+                "the move onto it")
+        x, y, w, h = EMAIL_LINK
+        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
+        try:
+            wait_for(lambda: self.link_hovered(frame_at), CHANGE_LIMIT_S,
+                     "the link's hover colour")
+            handled = True
+        except Fatal:
+            handled = False
+        c.check(handled and under_way(), f"{what}: the input after 'Oui' has been handled "
+                "while the job is under way", f"hovered {handled}")
+        c.check(self.field_text("Nom") == "COMPOSITIONX" and self.result_texts() == results,
+                f"{what}: after 'Oui', keys and 'Nouveau' change nothing",
+                f"surname {self.field_text('Nom')!r}, results {self.result_texts()}")
+        c.check(self.box_with_button("Non") is None and self.box_with_button("Oui") is None,
+                f"{what}: after 'Oui', 'Quitter' asks nothing")
 
     def run(self):
         c = self.checks
