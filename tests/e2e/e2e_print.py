@@ -145,6 +145,15 @@ def page_difference(a, b):
     return sum(abs(x - y) for x, y in zip(pa, pb)) / len(pa)
 
 
+def comes_true(predicate, what, limit=CHANGE_LIMIT_S):
+    """Whether predicate() comes true within limit seconds."""
+    try:
+        wait_for(predicate, limit, what)
+        return True
+    except Fatal:
+        return False
+
+
 def screen_pixels(env, x, y, w, h):
     """(width, height, RGB bytes) of a piece of the screen (ImageMagick's import, PPM)."""
     data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
@@ -538,6 +547,13 @@ class Run:
         return any(abs(rgb[i] - r0) < 24 and abs(rgb[i + 1] - g0) < 24 and
                    abs(rgb[i + 2] - b0) < 24 for i in range(0, len(rgb) - 2, 3))
 
+    def hover_link(self, frame_at):
+        """The pointer onto the e-mail link: whether the link shows its hover colour."""
+        fx, fy = frame_at
+        x, y, w, h = EMAIL_LINK
+        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
+        return comes_true(lambda: self.link_hovered(frame_at), "the link's hover colour")
+
     def slow_print_and_quit(self):
         """Each of the server's replies held back: the window answers while the job is
         under way; once the quit question has been answered meanwhile it takes no input,
@@ -566,26 +582,15 @@ class Run:
         c.check(len(results) == 6 and under_way(),
                 f"{what}: the window answers an AT-SPI read while the job is under way",
                 f"{results}, {len(self.cups.job_files()) - jobs_before} new job(s)")
-        x, y, w, h = EMAIL_LINK
-        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
-        try:
-            wait_for(lambda: self.link_hovered((fx, fy)), CHANGE_LIMIT_S,
-                     "the link's hover colour")
-            hovered = True
-        except Fatal:
-            hovered = False
+        hovered = self.hover_link((fx, fy))
         c.check(hovered and under_way(),
                 f"{what}: the window repaints the link on hover while the job is under way",
                 f"hovered {hovered}, {len(self.cups.job_files()) - jobs_before} new job(s)")
 
         # A key typed into the surname reaches it while the job is under way.
         self.xtool("xdotool", "type", "--delay", "30", "x")
-        try:
-            wait_for(lambda: self.field_text("Nom") == "COMPOSITIONX", CHANGE_LIMIT_S,
-                     "the key typed into the surname")
-            typed = True
-        except Fatal:
-            typed = False
+        typed = comes_true(lambda: self.field_text("Nom") == "COMPOSITIONX",
+                           "the key typed into the surname")
         c.check(typed and under_way(), f"{what}: the window takes keys while the job is "
                 "under way", f"surname {self.field_text('Nom')!r}")
 
@@ -600,12 +605,8 @@ class Run:
         c.check(any(t.startswith(QUIT_QUESTION) for t in self.labels(box)),
                 f"{what}: 'Quitter' asks the quit question", f"{self.labels(box)}")
         self.press(yes)
-        try:
-            wait_for(lambda: CLOSING_NOTICE in self.labels(self.frame()), CHANGE_LIMIT_S,
-                     "the line saying that the program ends after the print")
-            noticed = True
-        except Fatal:
-            noticed = False
+        noticed = comes_true(lambda: CLOSING_NOTICE in self.labels(self.frame()),
+                             "the line saying that the program ends after the print")
         c.check(noticed and under_way(), f"{what}: once 'Oui' is answered, a line over the "
                 f"window says {CLOSING_NOTICE!r}", f"{self.labels(self.frame())}")
         self.no_input_after_quit(what, (fx, fy), under_way)
@@ -642,14 +643,7 @@ class Run:
         self.xtool("xdotool", "mousemove", str(fx + 10), str(fy + 60))
         c.check(not self.link_hovered(frame_at), "the e-mail link in its own colour before "
                 "the move onto it")
-        x, y, w, h = EMAIL_LINK
-        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
-        try:
-            wait_for(lambda: self.link_hovered(frame_at), CHANGE_LIMIT_S,
-                     "the link's hover colour")
-            handled = True
-        except Fatal:
-            handled = False
+        handled = self.hover_link(frame_at)
         c.check(handled and under_way(), f"{what}: the input after 'Oui' has been handled "
                 "while the job is under way", f"hovered {handled}")
         c.check(self.field_text("Nom") == "COMPOSITIONX" and self.result_texts() == results,
