@@ -12,6 +12,7 @@
 #include "desktop/nativewindowwatch.h"
 #include "product/product.h"
 #include "report/report.h"
+#include "widgets/busynotice.h"
 #include "widgets/confirmation.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
@@ -159,8 +160,12 @@ void MainWindow::buildHeaderAndButtons() {
         button->setGeometry(b.pictureLeft, kButtonTop, kButtonSize, kButtonSize);
         button->setAccessibleName(QString::fromUtf8(b.captionText));
         this->*b.button = button;
-        connect(button, &ImageButton::clicked, this,
-                [this, action = b.action] { guarded([this, action] { (this->*action)(); }); });
+        connect(button, &ImageButton::clicked, this, [this, action = b.action] {
+            // While the window closes after a print, a press that no input event carries
+            // (a screen reader's) does nothing either.
+            if (!closeAfterPrint_)
+                guarded([this, action] { (this->*action)(); });
+        });
     }
 }
 
@@ -213,10 +218,22 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (peers_.isPrinting && peers_.isPrinting()) {
         event->ignore();
-        closeAfterPrint_ = true;
+        closeAfterPrint();
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// Until then the window takes no input, and says what it waits for.
+void MainWindow::closeAfterPrint() {
+    closeAfterPrint_ = true;
+    if (!closingNotice_)
+        closingNotice_ = new BusyNotice(
+            this,
+            QStringLiteral(
+                "Impression en cours : le programme se fermera dès que la page sera transmise."),
+            QRect(0, 259, 769, 48), arialFont(15, true), Qt::black, QColor(product::kBandColor));
+    closingNotice_->show();
 }
 
 void MainWindow::printEnded() {
@@ -318,8 +335,13 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::askToQuit() {
-    if (confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?           "), this))
-        Q_EMIT quitConfirmed();
+    if (closeAfterPrint_) // already answered
+        return;
+    if (!confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?           "), this))
+        return;
+    if (peers_.isPrinting && peers_.isPrinting())
+        closeAfterPrint();
+    Q_EMIT quitConfirmed();
 }
 
 // A press of any button on a chart is answered with one left click at the pointer; the

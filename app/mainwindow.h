@@ -29,6 +29,7 @@ namespace talviren {
 
 class BarChart;
 class BarSeries;
+class BusyNotice;
 class ImageButton;
 class LinkLabel;
 struct ReportContents;
@@ -70,7 +71,8 @@ public:
     void showAbout();    // "A propos"
     void askToQuit();    // "Quitter" and the window's context menu: the quit question
     // A print has ended (its failure shown and answered): a close asked for during the
-    // print takes effect now.
+    // print takes effect now. Until then, from the quit question's "&Oui" or the close
+    // request on, the window takes no input and says that it closes after the print.
     void printEnded();
 
     const PatientSheet& sheet() const { return *sheet_; }
@@ -114,6 +116,7 @@ private:
     void fillCharts(const ResultTexts& shown);
     void answerChartPress(Qt::MouseButton button);
     ReportContents reportContents() const;
+    void closeAfterPrint();
 
     std::unique_ptr<PatientSheet> sheet_;
     Context context_;
@@ -135,6 +138,7 @@ private:
     BarSeries* humeSeries_ = nullptr;
     BarSeries* watsonSeries_ = nullptr;
     bool closeAfterPrint_ = false;
+    BusyNotice* closingNotice_ = nullptr;
 };
 
 } // namespace talviren
