@@ -197,12 +197,17 @@ void MainWindow::buildCharts() {
     }
 }
 
+void MainWindow::setVisible(bool visible) {
+    if (visible && !shownOnce_)
+        centreOnScreen(this);
+    QWidget::setVisible(visible);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     if (!shownOnce_ && !event->spontaneous()) {
         shownOnce_ = true;
         // The first frame shows the worked example.
         guarded([this] { calculate(); });
-        centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

@@ -73,6 +73,10 @@ public:
     // print takes effect now.
     void printEnded();
 
+    // Centred on the screen as it is first shown, before its native window exists (see
+    // desktop/centre.h).
+    void setVisible(bool visible) override;
+
     const PatientSheet& sheet() const { return *sheet_; }
     const RegionalSettings& regionalSettings() const { return context_.regional; }
 
