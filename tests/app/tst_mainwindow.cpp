@@ -229,6 +229,15 @@ private Q_SLOTS:
                                   << "170"
                                   << "70"
                                   << "'01/13/1990' n'est pas une date correcte";
+        // After the year of the calculation (2025): a negative age, refused as a date.
+        QTest::newRow("born in 9999") << "31/12/9999"
+                                      << "170"
+                                      << "70"
+                                      << "'31/12/9999' n'est pas une date correcte";
+        QTest::newRow("two-digit year 63: 2063") << "12/05/63  "
+                                                 << "170"
+                                                 << "70"
+                                                 << "'12/05/63  ' n'est pas une date correcte";
         QTest::newRow("height not a number") << "03/05/1963"
                                              << "abc"
                                              << "70"
@@ -262,12 +271,12 @@ private Q_SLOTS:
 
     void twoDigitYearReachesTheCalculation() {
         window->newSheet();
-        sheet().birthDateField()->setValue(QStringLiteral("12/05/63  "));
+        sheet().birthDateField()->setValue(QStringLiteral("12/05/75  "));
         sheet().heightField()->setText(QStringLiteral("170"));
         sheet().weightField()->setText(QStringLiteral("70"));
         window->calculate();
-        // Born in 2063: A = -38, so the Watson water of a man is 0.09516 kg x 100 above A = 62.
-        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("47,85508"));
+        // Born in 1975: A = 50, so the Watson water of a man is 0.09516 kg x 12 above A = 62.
+        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("39,481"));
     }
 
     void errorBoxShowsTheFailure() {
