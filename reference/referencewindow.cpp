@@ -84,6 +84,7 @@ HeaderPanel* ReferenceWindow::addHeader(const QRect& band, const QString& logoFi
     panel->setColor(QColor(product::kBandColor));
     auto* logo = new Picture(logoFile, panel);
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(product::name());
     logo->setTransparent(true);
     logo->move(logoAt);
     return panel;

@@ -18,6 +18,7 @@
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -643,6 +644,32 @@ private Q_SLOTS:
         const auto* caption = window->findChild<QLabel*>(QStringLiteral("sexCaption"));
         QVERIFY(caption);
         QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().sexField()));
+    }
+
+    // What a screen reader hears: a window named by its title, its title picture as the
+    // product's name, result fields that are read-only and nothing else, input fields that
+    // are editable, and the charts' shares as their description.
+    void accessibleRolesAndStates() {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(face->role(), QAccessible::Window);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("TALVIREN Version 1.0"));
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("title")));
+        QCOMPARE(title->role(), QAccessible::Graphic);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("TALVIREN"));
+        for (FlatEdit* field : sheet().resultFields()) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.readOnly && !state.editable, qPrintable(field->accessibleName()));
+        }
+        for (QWidget* field : {static_cast<QWidget*>(sheet().surnameField()),
+                               static_cast<QWidget*>(sheet().birthDateField())}) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.editable && !state.readOnly, qPrintable(field->accessibleName()));
+        }
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->humeChart());
+        QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Formule de HUME"));
+        QCOMPARE(chart->text(QAccessible::Description),
+                 QStringLiteral("MAIGRE 21,07 %; EAU 56,97 %; GRASSE 21,97 %"));
     }
 };
 
