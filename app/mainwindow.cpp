@@ -12,6 +12,7 @@
 #include "desktop/nativewindowwatch.h"
 #include "product/product.h"
 #include "report/report.h"
+#include "widgets/accessiblefactory.h"
 #include "widgets/busynotice.h"
 #include "widgets/confirmation.h"
 #include "widgets/flatcombobox.h"
@@ -24,6 +25,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/picture.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -49,11 +51,20 @@ QString pictureFile(const char* file) {
     return QStringLiteral(":/pictures/") + QString::fromLatin1(file);
 }
 
+// What a screen reader sees of the main window: a window (a frame), not a bare panel.
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talviren::MainWindow"))
+        if (auto* window = qobject_cast<MainWindow*>(object))
+            return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)),
       peers_(std::move(peers)) {
+    installAccessibleFactoryOnce(accessibleFactory);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(product::applicationTitle());
     setFixedSize(769, 566);
@@ -118,6 +129,7 @@ void MainWindow::buildHeaderAndButtons() {
     title->setObjectName(QStringLiteral("title"));
     title->setSource(pictureFile("title.svg"));
     title->setGeometry(152, 10, 465, 89);
+    title->setAccessibleName(product::name());
 
     auto* backdrop = new Picture(this);
     backdrop->setObjectName(QStringLiteral("backdrop"));
@@ -202,12 +214,17 @@ void MainWindow::buildCharts() {
     }
 }
 
+void MainWindow::setVisible(bool visible) {
+    if (visible && !shownOnce_)
+        centreOnScreen(this);
+    QWidget::setVisible(visible);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     if (!shownOnce_ && !event->spontaneous()) {
         shownOnce_ = true;
         // The first frame shows the worked example.
         guarded([this] { calculate(); });
-        centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

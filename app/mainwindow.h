@@ -75,6 +75,10 @@ public:
     // request on, the window takes no input and says that it closes after the print.
     void printEnded();
 
+    // Centred on the screen as it is first shown, before its native window exists (see
+    // desktop/centre.h).
+    void setVisible(bool visible) override;
+
     const PatientSheet& sheet() const { return *sheet_; }
     const RegionalSettings& regionalSettings() const { return context_.regional; }
 

@@ -53,7 +53,9 @@ struct Assessment {
 };
 
 // Calculates the sheet. Reading stops at the first text that cannot be read, in the order
-// birth date, height, weight; the birth date is read by the regional short-date pattern.
+// birth date, height, weight; the birth date is read by the regional short-date pattern,
+// and one whose year comes after currentYear (a negative age) fails as a date that cannot
+// be read. Ages from 0 up are calculated, whatever the month and day.
 Assessment assess(const SheetInput& sheet, const RegionalSettings& regional);
 
 } // namespace talviren

@@ -18,9 +18,14 @@ inline constexpr QRgb kBandColor = qRgb(177, 202, 147);
 // The main window, its result charts' panels and the printed page's side bar.
 inline constexpr QRgb kWindowColor = qRgb(77, 77, 57);
 
+// "TALVIREN": the product's name, as its title picture and logos show it in letters.
+inline QString name() {
+    return QStringLiteral("TALVIREN");
+}
+
 // "TALVIREN Version 1.0": the main window's title, the error box's caption, the page's foot.
 inline QString applicationTitle() {
-    return QStringLiteral("TALVIREN Version ") + QString::fromUtf8(kVersion);
+    return name() + QStringLiteral(" Version ") + QString::fromUtf8(kVersion);
 }
 
 // "Docteur VARLANDE".

@@ -45,6 +45,11 @@ void ReferenceWindow::ensureBuilt() {
 void ReferenceWindow::setVisible(bool visible) {
     if (visible) {
         ensureBuilt();
+        // Placed before its native window exists (see desktop/centre.h).
+        if (!placed_) {
+            placed_ = true;
+            centreOnScreen(this);
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -79,6 +84,7 @@ HeaderPanel* ReferenceWindow::addHeader(const QRect& band, const QString& logoFi
     panel->setColor(QColor(product::kBandColor));
     auto* logo = new Picture(logoFile, panel);
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(product::name());
     logo->setTransparent(true);
     logo->move(logoAt);
     return panel;
@@ -101,14 +107,6 @@ QLabel* ReferenceWindow::addCaption(const CaptionPlace& place, const QString& te
 void ReferenceWindow::addCaptions(std::span<const CaptionPlace> places) {
     for (const CaptionPlace& place : places) {
         addCaption(place);
-    }
-}
-
-void ReferenceWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "widgets/flatedit.h"
 
 #include "desktop/fonts.h"
+#include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
+#include "widgets/lineeditaccessible.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -92,9 +94,50 @@ bool hasLineBreakers(const QString& text) {
     return std::any_of(text.begin(), text.end(), breaksTheLine);
 }
 
+// What a screen reader sees: a text field, editable or read-only (a display-only field is
+// read-only and nothing else, see LineEditAccessible), whose text an assistive tool may
+// change only where the user may, through the field's own rules (one line, capitals).
+class FlatEditAccessible : public LineEditAccessible, public QAccessibleEditableTextInterface {
+public:
+    explicit FlatEditAccessible(FlatEdit* edit)
+        : LineEditAccessible(edit, QAccessible::EditableText) {}
+
+    FlatEdit* edit() const { return static_cast<FlatEdit*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::EditableTextInterface)
+            return edit()->isReadOnly() ? nullptr
+                                        : static_cast<QAccessibleEditableTextInterface*>(this);
+        return LineEditAccessible::interface_cast(type);
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text); // through the validator: one line, capitals
+    }
+
+protected:
+    QLineEdit* lineEdit() const override { return edit(); }
+    QString valueText() const override { return edit()->text(); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talviren::FlatEdit"))
+        if (auto* edit = qobject_cast<FlatEdit*>(object))
+            return new FlatEditAccessible(edit);
+    return nullptr;
+}
+
 } // namespace
 
 FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
+    installAccessibleFactoryOnce(accessibleFactory);
     flat::applyLook(this, fieldColor_);
     setCursor(Qt::IBeamCursor);
     setValidator(new EntryValidator(this));

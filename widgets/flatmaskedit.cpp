@@ -37,28 +37,6 @@ public:
 
     FlatMaskEdit* edit() const { return static_cast<FlatMaskEdit*>(widget()); }
 
-    QAccessible::State state() const override {
-        QAccessible::State s = LineEditAccessible::state();
-        s.editable = !edit()->isReadOnly();
-        s.readOnly = edit()->isReadOnly();
-        s.selectableText = true;
-        return s;
-    }
-
-    QRect characterRect(int offset) const override {
-        // The shown text never scrolls: ten characters fit the field.
-        const QString shownText = edit()->displayText();
-        if (offset < 0 || offset >= shownText.size())
-            return QRect();
-        const QFontMetrics metrics(edit()->font());
-        const QMargins margins = edit()->textMargins();
-        const int left = edit()->contentsRect().left() + margins.left() + 2;
-        const int x = left + metrics.horizontalAdvance(shownText.left(offset));
-        const int width = metrics.horizontalAdvance(shownText.at(offset));
-        const int y = (edit()->height() - metrics.height() + 1) / 2;
-        return QRect(edit()->mapToGlobal(QPoint(x, y)), QSize(width, metrics.height()));
-    }
-
 protected:
     QLineEdit* lineEdit() const override { return edit(); }
     QString valueText() const override { return edit()->value(); }

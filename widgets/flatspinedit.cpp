@@ -167,12 +167,6 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
-    QAccessible::State state() const override {
-        QAccessible::State s = LineEditAccessible::state();
-        s.readOnly = true; // nothing can be typed
-        return s;
-    }
-
     QVariant currentValue() const override { return spin()->value(); }
     void setCurrentValue(const QVariant& value) override {
         spin()->setValue(qBound(spin()->minimum(), value.toInt(), spin()->maximum()));
@@ -189,18 +183,6 @@ public:
             spin()->stepDown();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    // The text is read-only; where its characters stand is in the text part.
-    QRect characterRect(int offset) const override {
-        const QString shown = spin()->text();
-        if (offset < 0 || offset >= shown.size())
-            return QRect();
-        const QFontMetrics metrics(edit()->font());
-        const int x = 2 + metrics.horizontalAdvance(shown.left(offset));
-        const int y = (edit()->height() - metrics.height() + 1) / 2;
-        return QRect(edit()->mapToGlobal(QPoint(x, y)),
-                     QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height()));
-    }
 
 protected:
     QLineEdit* lineEdit() const override { return edit(); }

@@ -18,6 +18,7 @@
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -229,6 +230,15 @@ private Q_SLOTS:
                                   << "170"
                                   << "70"
                                   << "'01/13/1990' n'est pas une date correcte";
+        // After the year of the calculation (2025): a negative age, refused as a date.
+        QTest::newRow("born in 9999") << "31/12/9999"
+                                      << "170"
+                                      << "70"
+                                      << "'31/12/9999' n'est pas une date correcte";
+        QTest::newRow("two-digit year 63: 2063") << "12/05/63  "
+                                                 << "170"
+                                                 << "70"
+                                                 << "'12/05/63  ' n'est pas une date correcte";
         QTest::newRow("height not a number") << "03/05/1963"
                                              << "abc"
                                              << "70"
@@ -262,12 +272,12 @@ private Q_SLOTS:
 
     void twoDigitYearReachesTheCalculation() {
         window->newSheet();
-        sheet().birthDateField()->setValue(QStringLiteral("12/05/63  "));
+        sheet().birthDateField()->setValue(QStringLiteral("12/05/75  "));
         sheet().heightField()->setText(QStringLiteral("170"));
         sheet().weightField()->setText(QStringLiteral("70"));
         window->calculate();
-        // Born in 2063: A = -38, so the Watson water of a man is 0.09516 kg x 100 above A = 62.
-        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("47,85508"));
+        // Born in 1975: A = 50, so the Watson water of a man is 0.09516 kg x 12 above A = 62.
+        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("39,481"));
     }
 
     void errorBoxShowsTheFailure() {
@@ -634,6 +644,32 @@ private Q_SLOTS:
         const auto* caption = window->findChild<QLabel*>(QStringLiteral("sexCaption"));
         QVERIFY(caption);
         QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().sexField()));
+    }
+
+    // What a screen reader hears: a window named by its title, its title picture as the
+    // product's name, result fields that are read-only and nothing else, input fields that
+    // are editable, and the charts' shares as their description.
+    void accessibleRolesAndStates() {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(face->role(), QAccessible::Window);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("TALVIREN Version 1.0"));
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("title")));
+        QCOMPARE(title->role(), QAccessible::Graphic);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("TALVIREN"));
+        for (FlatEdit* field : sheet().resultFields()) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.readOnly && !state.editable, qPrintable(field->accessibleName()));
+        }
+        for (QWidget* field : {static_cast<QWidget*>(sheet().surnameField()),
+                               static_cast<QWidget*>(sheet().birthDateField())}) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.editable && !state.readOnly, qPrintable(field->accessibleName()));
+        }
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->humeChart());
+        QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Formule de HUME"));
+        QCOMPARE(chart->text(QAccessible::Description),
+                 QStringLiteral("MAIGRE 21,07 %; EAU 56,97 %; GRASSE 21,97 %"));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "../support/manualclock.h"
 #include "../support/windowclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -289,6 +290,10 @@ void TestAboutWindow::pictures() {
     auto* disc = about_->findChild<QWidget*>(QStringLiteral("disc"));
     QCOMPARE(logo->geometry(), QRect(54, 10, 306, 45));
     QCOMPARE(disc->geometry(), QRect(148, 72, 105, 105));
+    // A screen reader hears the logo as the product's name.
+    QAccessibleInterface* logoFace = QAccessible::queryAccessibleInterface(logo);
+    QCOMPARE(logoFace->role(), QAccessible::Graphic);
+    QCOMPARE(logoFace->text(QAccessible::Name), QStringLiteral("TALVIREN"));
     // The band spans the whole width; the logo's ground is not painted.
     QCOMPARE(image.pixelColor(0, 0), kBand);
     QCOMPARE(image.pixelColor(400, 63), kBand);

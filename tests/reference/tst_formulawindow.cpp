@@ -7,6 +7,7 @@
 
 #include "../support/windowclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -279,6 +280,10 @@ void TestFormulaWindow::pictures() {
     QVERIFY(logo && disc);
     QCOMPARE(logo->geometry(), QRect(177, 10, 367, 65));
     QCOMPARE(disc->geometry(), QRect(201, 130, 320, 320));
+    // A screen reader hears the logo as the product's name.
+    QAccessibleInterface* logoFace = QAccessible::queryAccessibleInterface(logo);
+    QCOMPARE(logoFace->role(), QAccessible::Graphic);
+    QCOMPARE(logoFace->text(QAccessible::Name), QStringLiteral("TALVIREN"));
     // The band, and the logo's letters standing directly on it: no ground of their own.
     QCOMPARE(image.pixelColor(5, 5), kBand);
     QCOMPARE(image.pixelColor(721, 84), kBand);

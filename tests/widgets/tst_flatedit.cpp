@@ -4,6 +4,7 @@
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -75,6 +76,10 @@ private Q_SLOTS:
 
     void flatLook_data();
     void flatLook();
+
+    void accessibleStates();
+    void accessibleEditingKeepsTheFieldsRules();
+    void accessibleCharacterPlaces();
 
 private:
     int drags_ = 0;
@@ -471,6 +476,68 @@ void TestFlatEdit::flatLook() {
     QCOMPARE(edit->font().pixelSize(), 11);
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(!edit->hasFrame());
+}
+
+// A screen reader hears an editable field as editable, a display-only one as read-only and
+// nothing else; only an editable one offers its text to be changed.
+void TestFlatEdit::accessibleStates() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QAccessibleInterface* editable = QAccessible::queryAccessibleInterface(sheet.first);
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(sheet.result);
+    QVERIFY(editable && result);
+    QCOMPARE(editable->role(), QAccessible::EditableText);
+    QCOMPARE(result->role(), QAccessible::EditableText);
+    QVERIFY(editable->state().editable);
+    QVERIFY(!editable->state().readOnly);
+    QVERIFY(editable->editableTextInterface());
+    QVERIFY(!result->state().editable);
+    QVERIFY(result->state().readOnly);
+    QVERIFY(result->state().focusable);
+    QVERIFY(!result->editableTextInterface());
+    QCOMPARE(result->text(QAccessible::Value), QStringLiteral("42,4186046511628"));
+    QAccessibleTextInterface* text = result->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("42,4186046511628"));
+}
+
+// Text put in by an assistive tool is held as typed text is: on one line, in capitals
+// where the field has them.
+void TestFlatEdit::accessibleEditingKeepsTheFieldsRules() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setUpperCase(true);
+    sheet.first->setText(QStringLiteral("DUPONT"));
+    QAccessibleEditableTextInterface* editing =
+        QAccessible::queryAccessibleInterface(sheet.first)->editableTextInterface();
+    QVERIFY(editing);
+    editing->insertText(6, QStringLiteral("-lé\nvy"));
+    QCOMPARE(sheet.first->text(), QStringLiteral("DUPONT-LÉ VY"));
+    editing->replaceText(0, 6, QStringLiteral("martin"));
+    QCOMPARE(sheet.first->text(), QStringLiteral("MARTIN-LÉ VY"));
+    editing->deleteText(6, 12);
+    QCOMPARE(sheet.first->text(), QStringLiteral("MARTIN"));
+}
+
+// Where each character of the shown text stands on the screen: from the field's text
+// margin (one pixel, then QLineEdit's own two), one after the other, within the field.
+void TestFlatEdit::accessibleCharacterPlaces() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setText(QStringLiteral("AB"));
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(sheet.first)->textInterface();
+    const QRect field(sheet.first->mapToGlobal(QPoint(0, 0)), sheet.first->size());
+    const QRect a = text->characterRect(0);
+    const QRect b = text->characterRect(1);
+    QCOMPARE(a.left(), field.left() + 3);
+    QCOMPARE(b.left(), a.right() + 1);
+    QVERIFY(a.width() > 0 && b.width() > 0);
+    QVERIFY(field.contains(a) && field.contains(b));
+    // Vertically centred, an odd pixel left below.
+    QVERIFY(qAbs((a.top() - field.top()) - (field.bottom() - a.bottom())) <= 1);
+    QVERIFY(text->characterRect(2).isNull());
+    QVERIFY(text->characterRect(-1).isNull());
 }
 
 QTEST_MAIN(TestFlatEdit)

@@ -2,6 +2,7 @@
 
 #include "../support/recordingwindow.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void transparency();
     void unreadablePictureShowsNothing();
     void mouseGoesToTheWindow();
+    void accessibleAsImage();
 
     void renderedPictureRoundTrip();
     void unreadableRenderings_data();
@@ -472,6 +474,22 @@ void TestPicture::resourceColours() {
     const QColor actual = image.pixelColor(at);
     QVERIFY2(near(actual, expected, tolerance),
              qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(expected)));
+}
+
+// A screen reader sees an image, named by the picture's accessible name.
+void TestPicture::accessibleAsImage() {
+    RecordingWindow window(kBackground);
+    window.resize(120, 120);
+    auto* picture = new Picture(block_, &window);
+    picture->setGeometry(10, 10, 100, 100);
+    picture->setAccessibleName(QStringLiteral("TALVIREN"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Graphic);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("TALVIREN"));
+    QCOMPARE(face->rect(), QRect(window.mapToGlobal(QPoint(10, 10)), QSize(100, 100)));
 }
 
 QTEST_MAIN(TestPicture)
