@@ -10,6 +10,7 @@
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
 #include "desktop/nativewindowwatch.h"
+#include "product/palette.h"
 #include "product/product.h"
 #include "report/report.h"
 #include "widgets/confirmation.h"
@@ -35,9 +36,6 @@
 namespace talviren {
 namespace {
 
-const QColor kFooterColor(255, 255, 232);
-const QColor kLinkHoverColor(255, 255, 128);
-
 // The button row: pictures square at one top, their captions below them.
 constexpr int kButtonTop = 120;
 constexpr int kButtonSize = 48;
@@ -58,8 +56,8 @@ MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     setFixedSize(769, 566);
     setFont(sansSerifFont(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(product::kWindowColor));
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, QColor(palette::kMainWindow));
+    palette.setColor(QPalette::WindowText, QColor(palette::kMainWindowText));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -112,7 +110,7 @@ void MainWindow::buildHeaderAndButtons() {
     auto* header = new HeaderPanel(this);
     header->setObjectName(QStringLiteral("header"));
     header->setGeometry(0, 0, 769, 105);
-    header->setColor(QColor(product::kBandColor));
+    header->setColor(QColor(palette::kHeaderBand));
     auto* title = new Picture(header);
     title->setObjectName(QStringLiteral("title"));
     title->setSource(pictureFile("title.svg"));
@@ -152,7 +150,7 @@ void MainWindow::buildHeaderAndButtons() {
     for (const ButtonPlace& b : kButtons) {
         makeLabel(this, b.caption, QString::fromUtf8(b.captionText),
                   QRect(b.captionLeft, kButtonCaptionTop, b.captionWidth, kButtonCaptionHeight),
-                  arialFont(11), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+                  arialFont(11), QColor(palette::kButtonCaption), Qt::AlignHCenter | Qt::AlignTop);
         auto* button = new ImageButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setSource(pictureFile(b.file));
@@ -166,13 +164,13 @@ void MainWindow::buildHeaderAndButtons() {
 
 void MainWindow::buildFooter() {
     makeLabel(this, "creditLine", product::creditLine(), QRect(128, 506, 513, 25), arialFont(19),
-              kFooterColor, Qt::AlignHCenter | Qt::AlignTop);
+              QColor(palette::kFooterText), Qt::AlignHCenter | Qt::AlignTop);
 
     emailLink_ = new LinkLabel(this);
     emailLink_->setObjectName(QStringLiteral("emailLink"));
     emailLink_->setGeometry(271, 528, 227, 22);
-    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), kFooterColor, kLinkHoverColor,
-                            Qt::AlignCenter);
+    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), QColor(palette::kFooterText),
+                            QColor(palette::kFooterLinkHover), Qt::AlignCenter);
     emailLink_->setUrl(QStringLiteral("mailto:") + product::emailAddress());
 }
 

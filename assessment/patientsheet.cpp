@@ -2,6 +2,7 @@
 
 #include "assessment/regional.h"
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -26,10 +27,10 @@ constexpr int kFieldWidth = 105;
 constexpr int kFieldHeight = 19;
 constexpr int kSpinHeight = 20;
 
-const QColor kCaptionColor(255, 255, 255);
-const QColor kHeadingColor(255, 209, 87);
-const QColor kWhiteField(255, 255, 255);
-const QColor kYellowField(255, 248, 179);
+const QColor kCaptionColor(palette::kSheetCaption);
+const QColor kHeadingColor(palette::kSheetHeading);
+const QColor kTextField(palette::kTextField);
+const QColor kChoiceField(palette::kChoiceField);
 
 void caption(QWidget* window, const char* name, const QString& text, int top, int width) {
     makeLabel(window, name, text, QRect(kCaptionLeft, top, width, kCaptionHeight), arialFont(11),
@@ -49,7 +50,7 @@ template <class Field> Field* place(Field* field, const char* name, int top, int
 
 FlatEdit* textField(QWidget* window, const char* name, int top, const QString& accessibleName) {
     auto* edit = place(new FlatEdit(window), name, top, kFieldHeight);
-    edit->setFieldColor(kWhiteField);
+    edit->setFieldColor(kTextField);
     edit->setAccessibleName(accessibleName);
     return edit;
 }
@@ -62,7 +63,7 @@ FlatEdit* resultField(QWidget* window, const char* name, int top, const QString&
 
 FlatMaskEdit* dateField(QWidget* window, const char* name, int top, const QString& accessibleName) {
     auto* edit = place(new FlatMaskEdit(window), name, top, kFieldHeight);
-    edit->setFieldColor(kWhiteField);
+    edit->setFieldColor(kTextField);
     edit->setAccessibleName(accessibleName);
     return edit;
 }
@@ -70,7 +71,7 @@ FlatMaskEdit* dateField(QWidget* window, const char* name, int top, const QStrin
 FlatSpinEdit* spinField(QWidget* window, const char* name, int top, int min, int max,
                         const QString& text, const QString& accessibleName) {
     auto* spin = place(new FlatSpinEdit(window), name, top, kSpinHeight);
-    spin->setFieldColor(kYellowField);
+    spin->setFieldColor(kChoiceField);
     spin->setRange(min, max);
     spin->setText(text);
     spin->setAccessibleName(accessibleName);
@@ -123,7 +124,7 @@ PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     examinationDate_->setDateLayout(layout);
 
     sex_ = place(new FlatComboBox(w), "sexField", 223, kFieldHeight);
-    sex_->setFieldColor(kYellowField);
+    sex_->setFieldColor(kChoiceField);
     // The wheel never takes the focus (it goes to the control that has it).
     sex_->setFocusPolicy(Qt::StrongFocus);
     sex_->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});

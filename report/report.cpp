@@ -3,6 +3,7 @@
 #include "charts/barchart.h"
 #include "charts/barseries.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "product/product.h"
 #include "report/printrun.h"
 #include "report/printsystem.h"
@@ -13,8 +14,8 @@
 namespace talviren {
 namespace {
 
-const QColor kPaperPanel(255, 255, 255);
-const QColor kPaperCaptions(0, 0, 0);
+const QColor kPaperPanel(palette::kPaperChartPanel);
+const QColor kPaperCaptions(palette::kPaperChartAxisLabels);
 
 // A chart box lays its chart out at the box's size on screen at 100 % zoom.
 const QSizeF kChartLayout(241, 377);
@@ -170,11 +171,12 @@ private:
 
 Report::Report(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("report"));
-    page_.add<FilledBox>(QStringLiteral("background"), QRectF(10.0, 10.0, 190.0, 286.3), Qt::white);
+    page_.add<FilledBox>(QStringLiteral("background"), QRectF(10.0, 10.0, 190.0, 286.3),
+                         QColor(palette::kPaper));
     page_.add<FilledBox>(QStringLiteral("headerBand"), QRectF(10.3, 10.0, 13.2, 40.5),
-                         QColor(product::kBandColor));
+                         QColor(palette::kPageHeaderBand));
     page_.add<FilledBox>(QStringLiteral("sideBar"), QRectF(10.3, 52.3, 13.2, 235.2),
-                         QColor(product::kWindowColor));
+                         QColor(palette::kPageSideBar));
     page_.add<PictureBox>(QStringLiteral("headerPicture"), QRectF(50.2, 14.2, 123.0, 23.5),
                           QStringLiteral(":/pictures/report-header.svg"));
     addTexts(page_, std::begin(kUpperTexts), std::end(kUpperTexts), valueBoxes_);

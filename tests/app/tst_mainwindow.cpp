@@ -8,6 +8,7 @@
 #include "charts/barchart.h"
 #include "desktop/beep.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QCOMPARE(window->windowTitle(), QStringLiteral("TALVIREN Version 1.0"));
-        QCOMPARE(window->palette().color(QPalette::Window), QColor(77, 77, 57));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(palette::kMainWindow));
     }
 
     void startValuesAndWorkedExample() {

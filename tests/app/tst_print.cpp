@@ -9,6 +9,7 @@
 #include "assessment/regional.h"
 #include "charts/barchart.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "report/report.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
@@ -161,8 +162,8 @@ private Q_SLOTS:
             marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
         QCOMPARE(marks, 6);
         // The screen charts are back in their colours.
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     }
 
     void afterNouveau() {
@@ -249,8 +250,8 @@ private Q_SLOTS:
         QCOMPARE(printers->jobs.size(), jobs);
         QCOMPARE(window->sheet().humeWaterField()->text(), water);
         QCOMPARE(window->humeChart()->pointsDescription(), chart);
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
         QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }

@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
+#include "product/palette.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "widgets/flatedit.h"
@@ -25,9 +26,9 @@ using namespace talviren;
 namespace {
 
 constexpr int kScale = 2;
-const QColor kBand(177, 202, 147);
-const QColor kMainBackground(77, 77, 57);
-const QColor kReferenceBackground(140, 132, 104);
+const QColor kBand(palette::kHeaderBand);
+const QColor kMainBackground(palette::kMainWindow);
+const QColor kReferenceBackground(palette::kReferenceWindow);
 
 int colourDistance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),

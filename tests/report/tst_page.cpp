@@ -4,6 +4,7 @@
 
 #include "charts/barchart.h"
 #include "charts/barseries.h"
+#include "product/palette.h"
 #include "report/pagekit.h"
 #include "report/report.h"
 
@@ -24,20 +25,20 @@ namespace {
 std::unique_ptr<BarChart> screenChart(const QString& title, double a, double b, double c) {
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
-    s.panelColor = QColor(77, 77, 57);
+    s.panelColor = QColor(palette::kChartPanel);
     s.title.text = title;
-    s.title.color = Qt::white;
-    s.title.bandColor = QColor(77, 77, 57);
-    s.bottomAxis.labelColor = Qt::white;
+    s.title.color = QColor(palette::kChartTitle);
+    s.title.bandColor = QColor(palette::kChartTitleBand);
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
     BarSeriesSettings ss;
     ss.marks.arrowLength = 20;
-    ss.marks.arrowColor = Qt::white;
+    ss.marks.arrowColor = QColor(palette::kMarkArrow);
     series->setSettings(ss);
-    series->add(a, QStringLiteral("MAIGRE"), QColor(255, 128, 0));
-    series->add(b, QStringLiteral("EAU"), QColor(255, 128, 128));
-    series->add(c, QStringLiteral("GRASSE"), QColor(168, 0, 0));
+    series->add(a, QStringLiteral("MAIGRE"), QColor(palette::kDryLeanMassBar));
+    series->add(b, QStringLiteral("EAU"), QColor(palette::kWaterBar));
+    series->add(c, QStringLiteral("GRASSE"), QColor(palette::kFatMassBar));
     chart->addSeries(std::move(series));
     return chart;
 }
@@ -348,11 +349,11 @@ void TestPage::bandsPictureAndCharts() {
         return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
                std::abs(a.blue() - b.blue()) < 8;
     };
-    QVERIFY(near(at(17, 30), QColor(177, 202, 147)));
-    QVERIFY(near(at(17, 200), QColor(77, 77, 57)));
-    QVERIFY(near(at(17, 287), QColor(77, 77, 57))); // the dark band reaches 287.5 mm
-    QVERIFY(near(at(5, 100), Qt::white));           // outside the band
-    QVERIFY(near(at(51, 15), Qt::white));           // the picture's ground
+    QVERIFY(near(at(17, 30), QColor(palette::kPageHeaderBand)));
+    QVERIFY(near(at(17, 200), QColor(palette::kPageSideBar)));
+    QVERIFY(near(at(17, 287), QColor(palette::kPageSideBar))); // the bar reaches 287.5 mm
+    QVERIFY(near(at(5, 100), QColor(palette::kPaper)));        // outside the band
+    QVERIFY(near(at(51, 15), QColor(palette::kPaper)));        // the picture's ground
     int green = 0;
     for (double x = 50.5; x < 173; x += 0.5) {
         const QColor c = at(x, 26);
@@ -360,8 +361,8 @@ void TestPage::bandsPictureAndCharts() {
     }
     QVERIFY2(green > 20, qPrintable(QString::number(green)));
     for (double left : {45.7, 113.7}) {
-        QVERIFY(near(at(left + 3, 87.5), QColor(77, 77, 57))); // title band
-        QVERIFY(near(at(left + 2, 150), Qt::white));           // panel
+        QVERIFY(near(at(left + 3, 87.5), QColor(palette::kChartTitleBand)));
+        QVERIFY(near(at(left + 2, 150), QColor(palette::kPaperChartPanel)));
     }
 }
 

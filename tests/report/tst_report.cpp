@@ -8,6 +8,7 @@
 #include "charts/barseries.h"
 #include "desktop/failure.h"
 #include "desktop/ondemand.h"
+#include "product/palette.h"
 #include "report/printsystem.h"
 #include "report/report.h"
 
@@ -27,15 +28,15 @@ using namespace talviren;
 
 namespace {
 
-const QColor kScreenPanel(77, 77, 57);
+const QColor kScreenPanel(palette::kChartPanel);
 
 std::unique_ptr<BarChart> screenChart(const QString& title) {
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
     s.panelColor = kScreenPanel;
     s.title.text = title;
-    s.title.bandColor = kScreenPanel;
-    s.bottomAxis.labelColor = Qt::white;
+    s.title.bandColor = QColor(palette::kChartTitleBand);
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     s.depthPercent = 12;
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
@@ -44,9 +45,9 @@ std::unique_ptr<BarChart> screenChart(const QString& title) {
     ss.marks.arrowLength = 20;
     series->setSettings(ss);
     series->setMarkTextFunction([](const BarSeries&, int i) { return QString("mark %1").arg(i); });
-    series->add(14, QStringLiteral("MAIGRE"), QColor(255, 128, 0));
-    series->add(40, QStringLiteral("EAU"), QColor(255, 128, 128));
-    series->add(16, QStringLiteral("GRASSE"), QColor(168, 0, 0));
+    series->add(14, QStringLiteral("MAIGRE"), QColor(palette::kDryLeanMassBar));
+    series->add(40, QStringLiteral("EAU"), QColor(palette::kWaterBar));
+    series->add(16, QStringLiteral("GRASSE"), QColor(palette::kFatMassBar));
     chart->addSeries(std::move(series));
     chart->resize(201, 313);
     return chart;
@@ -66,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         for (BarChart* chart : charts_) {
             if (chart->panelColor() != kScreenPanel ||
-                chart->bottomAxisLabelColor() != QColor(Qt::white))
+                chart->bottomAxisLabelColor() != QColor(palette::kChartAxisLabels))
                 ++eventsWhileWhite;
             if (watched == chart && event->type() == QEvent::Paint)
                 ++paintsOfCharts;
@@ -163,12 +164,12 @@ void TestReport::chartCopyKeepsScreenColours() {
     f.report.copyCharts();
     QCOMPARE(f.hume->settings(), before);
     QCOMPARE(f.watson->panelColor(), kScreenPanel);
-    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(Qt::white));
+    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     for (ChartBox* box :
          {reportChartBox(f.report, "humeChart"), reportChartBox(f.report, "watsonChart")}) {
-        QCOMPARE(box->chart().panelColor(), QColor(Qt::white));
-        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(Qt::black));
-        QCOMPARE(box->chart().settings().title.bandColor, kScreenPanel); // shows on white
+        QCOMPARE(box->chart().panelColor(), QColor(palette::kPaperChartPanel));
+        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(palette::kPaperChartAxisLabels));
+        QCOMPARE(box->chart().settings().title.bandColor, QColor(palette::kChartTitleBand));
     }
     QCOMPARE(reportChartBox(f.report, "watsonChart")->chart().titleText(),
              QStringLiteral("Formule de WATSON"));
