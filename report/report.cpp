@@ -143,30 +143,6 @@ std::unique_ptr<BarChart> makeInnerChart(const QString& name) {
     return chart;
 }
 
-// Gives an on-screen chart its paper colours for as long as it lives, then its screen
-// colours (the window's olive panel, white captions) back. Nothing in between lets an event
-// through, so the chart is never shown so.
-class PaperColours {
-public:
-    explicit PaperColours(BarChart& chart)
-        : chart_(chart), screenPanel_(chart.panelColor()),
-          screenCaptions_(chart.bottomAxisLabelColor()) {
-        chart_.setPanelColor(kPaperPanel);
-        chart_.setBottomAxisLabelColor(kPaperCaptions);
-    }
-    ~PaperColours() {
-        chart_.setPanelColor(screenPanel_);
-        chart_.setBottomAxisLabelColor(screenCaptions_);
-    }
-    PaperColours(const PaperColours&) = delete;
-    PaperColours& operator=(const PaperColours&) = delete;
-
-private:
-    BarChart& chart_;
-    const QColor screenPanel_;
-    const QColor screenCaptions_;
-};
-
 } // namespace
 
 Report::Report(QObject* parent) : QObject(parent) {
@@ -244,9 +220,11 @@ void Report::copyCharts() {
     for (const auto& [source, target] : copies) {
         if (!source)
             continue;
-        target->chart(); // made, on the first copy, before the switch
-        const PaperColours paper(*source);
         copyChart(*source, *target);
+        // The copy takes the paper's colours; the chart on the screen is left alone.
+        BarChart& copy = target->chart();
+        copy.setPanelColor(kPaperPanel);
+        copy.setBottomAxisLabelColor(kPaperCaptions);
     }
     Q_EMIT chartsCopied();
 }

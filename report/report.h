@@ -5,7 +5,8 @@
 // header picture, thirteen value boxes that show the texts handed to each print
 // (ReportContents), and two chart boxes. print() sends the page straight to the default
 // printer: copyCharts() runs before and after the page is drawn and copies the two
-// on-screen charts into the chart boxes (copyChart()), in white with black bar captions.
+// on-screen charts into the chart boxes (copyChart()); the copies, not the charts on the
+// screen, are given the paper's white panel and black bar captions.
 // The printer work runs on a thread of its own (report/printrun.h), so the windows go on
 // answering while the print server takes its time; the pointer shows the program busy
 // meanwhile. Failures end the print with the message of the default error box
@@ -78,8 +79,8 @@ public:
     void print(const ReportContents& contents);
     bool isPrinting() const { return run_ != nullptr; }
 
-    // Copies both charts of the contents into the chart boxes, each with a white panel and
-    // black bar captions, which the on-screen chart gets back at once.
+    // Copies both charts of the contents into the chart boxes, then gives the copies a white
+    // panel and black bar captions. The on-screen charts are only read.
     void copyCharts();
 
 Q_SIGNALS:

@@ -53,32 +53,6 @@ std::unique_ptr<BarChart> screenChart(const QString& title) {
     return chart;
 }
 
-// Records every event delivered anywhere while a watched chart shows paper colours.
-class PaperColourWatch : public QObject {
-public:
-    explicit PaperColourWatch(const QList<BarChart*>& charts) : charts_(charts) {
-        qApp->installEventFilter(this);
-    }
-    ~PaperColourWatch() override { qApp->removeEventFilter(this); }
-    int eventsWhileWhite = 0;
-    int paintsOfCharts = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        for (BarChart* chart : charts_) {
-            if (chart->panelColor() != kScreenPanel ||
-                chart->bottomAxisLabelColor() != QColor(palette::kChartAxisLabels))
-                ++eventsWhileWhite;
-            if (watched == chart && event->type() == QEvent::Paint)
-                ++paintsOfCharts;
-        }
-        return false;
-    }
-
-private:
-    QList<BarChart*> charts_;
-};
-
 struct Fixture {
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"));
     std::unique_ptr<BarChart> watson = screenChart(QStringLiteral("Formule de WATSON"));
@@ -125,7 +99,7 @@ private Q_SLOTS:
 
     void copyChartReplacesSeriesAndSettings();
     void chartCopyKeepsScreenColours();
-    void chartsNeverShownInPaperColours();
+    void screenChartsNeverChange();
     void printMakesOnePageAndCopiesTheChartsTwice();
     void failures_data();
     void failures();
@@ -175,18 +149,18 @@ void TestReport::chartCopyKeepsScreenColours() {
              QStringLiteral("Formule de WATSON"));
 }
 
-// The charts are visible and repaint during a print, yet no event is handled while one of
-// them has its paper colours.
-void TestReport::chartsNeverShownInPaperColours() {
+// The copies take the paper's colours and the charts on the screen never change, not even
+// for a moment: neither announces a change of its settings or points, through a copy or a
+// whole print (which copies twice).
+void TestReport::screenChartsNeverChange() {
     Fixture f;
-    f.hume->show();
-    f.watson->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.hume.get()));
-    PaperColourWatch watch({f.hume.get(), f.watson.get()});
+    QSignalSpy hume(f.hume.get(), &BarChart::contentChanged);
+    QSignalSpy watson(f.watson.get(), &BarChart::contentChanged);
+    f.report.copyCharts();
     f.print();
     QVERIFY(f.failures.isEmpty());
-    QCOMPARE(watch.eventsWhileWhite, 0);
-    QVERIFY(watch.paintsOfCharts > 0); // the repaints asked for by the switch came after it
+    QCOMPARE(hume.count(), 0);
+    QCOMPARE(watson.count(), 0);
 }
 
 void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {
