@@ -12,6 +12,7 @@
 #include "desktop/nativewindowwatch.h"
 #include "product/palette.h"
 #include "product/product.h"
+#include "product/sheet.h"
 #include "report/report.h"
 #include "widgets/confirmation.h"
 #include "widgets/flatcombobox.h"
@@ -31,6 +32,7 @@
 #include <QLocale>
 #include <QWheelEvent>
 
+#include <tuple>
 #include <utility>
 
 namespace talviren {
@@ -70,8 +72,7 @@ MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     // The Hume chart holds the initial focus without joining the sheet's tab cycle: Tab
     // from it goes to the sex selector. Neither chart is reached by Tab or taken by a
     // click. (setTabOrder ignores widgets that take no focus, so the order is set first.)
-    QWidget::setTabOrder(sheet_->watsonWaterField(), humeChart_);
-    QWidget::setTabOrder(humeChart_, sheet_->sexField());
+    sheet_->placeInTabOrderBefore(humeChart_, SheetRow::Sex);
     humeChart_->setFocusPolicy(Qt::NoFocus);
     watsonChart_->setFocusPolicy(Qt::NoFocus);
     humeChart_->setFocus(Qt::OtherFocusReason);
@@ -251,6 +252,9 @@ void MainWindow::calculate() {
     }
 }
 
+// The sheet has one result row for each text of the calculation.
+static_assert(std::tuple_size_v<decltype(ResultTexts::results)> == kSheetResultCount);
+
 void MainWindow::showResults(const ResultTexts& shown) {
     humeResult_ = shown.hume;
     watsonResult_ = shown.watson;
@@ -276,21 +280,8 @@ void MainWindow::newSheet() {
 }
 
 ReportContents MainWindow::reportContents() const {
-    const PatientSheet& s = *sheet_;
     ReportContents contents;
-    contents.surname = s.surnameField()->text();
-    contents.firstName = s.firstNameField()->text();
-    contents.birthDate = s.birthDateField()->value();
-    contents.examinationDate = s.examinationDateField()->value();
-    contents.sex = s.sexField()->currentText();
-    contents.height = s.heightField()->text();
-    contents.weight = s.weightField()->text();
-    contents.humeWater = s.humeWaterField()->text();
-    contents.humeLeanMass = s.humeLeanMassField()->text();
-    contents.humeFatMass = s.humeFatMassField()->text();
-    contents.watsonWater = s.watsonWaterField()->text();
-    contents.watsonLeanMass = s.watsonLeanMassField()->text();
-    contents.watsonFatMass = s.watsonFatMassField()->text();
+    contents.texts = sheet_->texts();
     contents.humeChart = humeChart_;
     contents.watsonChart = watsonChart_;
     return contents;

@@ -50,19 +50,19 @@ struct Fixture {
     ReportContents contents;
 
     Fixture() {
-        contents.surname = QStringLiteral("DUPONT");
-        contents.firstName = QStringLiteral("Jean");
-        contents.birthDate = QStringLiteral("03/05/1963");
-        contents.examinationDate = QStringLiteral("21/12/2026");
-        contents.sex = QStringLiteral("Masculin");
-        contents.height = QStringLiteral("170");
-        contents.weight = QStringLiteral("70");
-        contents.humeWater = QStringLiteral("39,88");
-        contents.humeLeanMass = QStringLiteral("14,7506849315068");
-        contents.humeFatMass = QStringLiteral("15,3493150684932");
-        contents.watsonWater = QStringLiteral("40,4");
-        contents.watsonLeanMass = QStringLiteral("14,9424657534247");
-        contents.watsonFatMass = QStringLiteral("14,6575342465753");
+        contents.texts[SheetRow::Surname] = QStringLiteral("DUPONT");
+        contents.texts[SheetRow::FirstName] = QStringLiteral("Jean");
+        contents.texts[SheetRow::BirthDate] = QStringLiteral("03/05/1963");
+        contents.texts[SheetRow::ExaminationDate] = QStringLiteral("21/12/2026");
+        contents.texts[SheetRow::Sex] = QStringLiteral("Masculin");
+        contents.texts[SheetRow::Height] = QStringLiteral("170");
+        contents.texts[SheetRow::Weight] = QStringLiteral("70");
+        contents.texts[SheetRow::HumeWater] = QStringLiteral("39,88");
+        contents.texts[SheetRow::HumeLeanMass] = QStringLiteral("14,7506849315068");
+        contents.texts[SheetRow::HumeFatMass] = QStringLiteral("15,3493150684932");
+        contents.texts[SheetRow::WatsonWater] = QStringLiteral("40,4");
+        contents.texts[SheetRow::WatsonLeanMass] = QStringLiteral("14,9424657534247");
+        contents.texts[SheetRow::WatsonFatMass] = QStringLiteral("14,6575342465753");
         contents.humeChart = hume.get();
         contents.watsonChart = watson.get();
         report.setContents(contents);
@@ -259,7 +259,7 @@ void TestPage::lineRuleInValueBoxes() {
     QFETCH(bool, surnameBox);
     QFETCH(QString, printed);
     Fixture f;
-    (surnameBox ? f.contents.surname : f.contents.humeWater) = text;
+    f.contents.texts[surnameBox ? SheetRow::Surname : SheetRow::HumeWater] = text;
     f.update();
     const TextBox* box = reportTextBox(f.report, surnameBox ? "surname" : "humeWater");
     const QRectF place = box->box();
@@ -287,7 +287,7 @@ void TestPage::lineRuleInValueBoxes() {
 
 void TestPage::emptyDateRightAligned() {
     Fixture f;
-    f.contents.birthDate = QStringLiteral("  /  /    ");
+    f.contents.texts[SheetRow::BirthDate] = QStringLiteral("  /  /    ");
     f.update();
     const QList<pdf::Word> words = pdf::words(renderToPdf(f.report, dir_.filePath("date.pdf")));
     const pdf::Word* slashes = findWord(words, QStringLiteral("/"), 66.9);
@@ -318,7 +318,7 @@ void TestPage::brokenNameEndsAtTheEdge() {
     QFETCH(QString, text);
     QFETCH(QString, printed);
     Fixture f;
-    (surname ? f.contents.surname : f.contents.firstName) = text;
+    f.contents.texts[surname ? SheetRow::Surname : SheetRow::FirstName] = text;
     f.update();
     const TextBox* box = reportTextBox(f.report, surname ? "surname" : "firstName");
     const QList<pdf::Word> words = pdf::words(renderToPdf(

@@ -63,7 +63,7 @@ struct Fixture {
     ReportContents contents;
 
     Fixture() {
-        contents.surname = QStringLiteral("DUPONT");
+        contents.texts[SheetRow::Surname] = QStringLiteral("DUPONT");
         contents.humeChart = hume.get();
         contents.watsonChart = watson.get();
         report.setContents(contents);
