@@ -42,7 +42,7 @@ public:
 
     // The field of a row.
     QWidget* field(SheetRow row) const { return fields_[static_cast<std::size_t>(row)]; }
-    // A row's text as its field shows it: a date's ten characters with their blanks
+    // A row's text as its field shows it: a date's whole masked text with its blanks
     // ("  /  /    " when empty), the selected item's text.
     QString text(SheetRow row) const;
     SheetTexts texts() const;

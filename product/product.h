@@ -45,7 +45,7 @@ inline QString emailAddress() {
     return QString::fromUtf8(kAuthorEmail);
 }
 
-// The nine qualifications, in the order the About window shows them. Each fits on one
+// The qualifications, in the order the About window shows them. Each fits on one
 // line of the About window's fading line (349 pixels at Arial 13 px).
 inline QStringList qualifications() {
     return {

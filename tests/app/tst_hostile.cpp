@@ -53,7 +53,7 @@ QStringList resultTexts(const MainWindow& w) {
     return texts;
 }
 
-// The six texts of a sheet, as the worked examples give them (a sheet missing there gives
+// The result texts of a sheet, as the worked examples give them (a sheet missing there gives
 // a list no window shows).
 QStringList expectedTexts(std::string_view sex, int H, int W, int A) {
     if (const auto* results = examples::resultsOf(sex, H, W, A))

@@ -1,4 +1,4 @@
-// "Imprimer" on the main window: the question, the thirteen texts copied in order, the
+// "Imprimer" on the main window: the question, the sheet's texts copied in order, the
 // page as printed (to a print system of the test's own, writing PDF files), a page after
 // "Nouveau", the failures in the default error box with the window unchanged, a second
 // click while a page is produced, the window answering while the print server takes its
