@@ -2,6 +2,7 @@
 
 #include "desktop/fonts.h"
 #include "widgets/displayonly.h"
+#include "widgets/editmenu.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -305,26 +306,11 @@ void FlatEdit::dropEvent(QDropEvent* event) {
 }
 
 void FlatEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = createEditMenu(this);
     if (!menu)
         return;
-    // Qt's own menu, its paste going through the field's paste. Same text (Qt's
-    // translation), same place, same state.
-    const QString label = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        if (action->text() != label && !action->text().startsWith(label + u'\t'))
-            continue;
-        auto* replacement = new QAction(action->icon(), action->text(), menu);
-        replacement->setShortcut(action->shortcut());
-        replacement->setObjectName(action->objectName());
-        replacement->setEnabled(action->isEnabled());
-        connect(replacement, &QAction::triggered, this, &FlatEdit::paste);
-        menu->insertAction(action, replacement);
-        menu->removeAction(action);
-        action->deleteLater();
-        break;
-    }
+    // Qt's own menu, its paste going through the field's paste, in the same state.
+    replaceEditMenuAction(menu, QLatin1StringView("edit-paste"), [this] { paste(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

@@ -4,6 +4,7 @@
 #include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
+#include "widgets/editmenu.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
 
@@ -542,7 +543,7 @@ void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = createEditMenu(this);
     if (!menu)
         return;
     if (!isReadOnly())
@@ -553,37 +554,15 @@ void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void FlatMaskEdit::replaceEditActions(QMenu* menu) {
     // Qt's own menu (its undo and redo work on the field's edits), with the actions that
-    // would take characters out going through the places instead. Same texts (Qt's
-    // translations), same places.
-    struct Replacement {
-        const char* sourceText;
-        bool enabled;
-        void (FlatMaskEdit::*edit)();
-    };
+    // would take characters out going through the places instead.
     const bool selected = hasSelectedText();
-    const Replacement replacements[] = {
-        {"Cu&t", selected, &FlatMaskEdit::cutToClipboard},
-        {"&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
-         &FlatMaskEdit::pasteFromClipboard},
-        {"Delete", selected, &FlatMaskEdit::eraseForward},
-    };
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        for (const Replacement& r : replacements) {
-            const QString label = QCoreApplication::translate("QLineEdit", r.sourceText);
-            if (action->text() != label && !action->text().startsWith(label + u'\t'))
-                continue;
-            auto* replacement = new QAction(action->icon(), action->text(), menu);
-            replacement->setShortcut(action->shortcut());
-            replacement->setObjectName(action->objectName());
-            replacement->setEnabled(r.enabled);
-            connect(replacement, &QAction::triggered, this, r.edit);
-            menu->insertAction(action, replacement);
-            menu->removeAction(action);
-            action->deleteLater();
-            break;
-        }
-    }
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-cut"), [this] { cutToClipboard(); }, selected);
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-paste"), [this] { pasteFromClipboard(); },
+        !QGuiApplication::clipboard()->text().isEmpty());
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-delete"), [this] { eraseForward(); }, selected);
 }
 
 } // namespace talviren

@@ -2,6 +2,7 @@
 
 #include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
+#include "widgets/editmenu.h"
 #include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
 
@@ -124,6 +125,8 @@ public Q_SLOTS:
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
+    // The field's menu, shown by the field (contextMenuEvent()).
+    void contextMenuEvent(QContextMenuEvent* event) override { event->ignore(); }
     void mousePressEvent(QMouseEvent* event) override {
         if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT owner_->dragStarted(); }))
             return;
@@ -370,7 +373,7 @@ void FlatSpinEdit::resizeEvent(QResizeEvent* event) {
 
 void FlatSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Over the buttons too: the field's menu is its read-only text's edit menu.
-    QMenu* menu = text_->createStandardContextMenu();
+    QMenu* menu = createEditMenu(text_);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

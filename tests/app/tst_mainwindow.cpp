@@ -362,10 +362,13 @@ private Q_SLOTS:
         QVERIFY(w);
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
         QStringList actions;
+        QStringList names;
         QTimer::singleShot(100, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* a : menu->actions())
+                for (QAction* a : menu->actions()) {
                     actions << a->text();
+                    names << a->objectName();
+                }
                 menu->close();
             }
         });
@@ -377,6 +380,9 @@ private Q_SLOTS:
         // Qt's own French texts: "Copier" rather than "Copy".
         QVERIFY2(actions.join(' ').remove('&').contains(QStringLiteral("Copier")),
                  qPrintable(actions.join(" | ")));
+        // Known by Qt's names for them, whatever the language.
+        QVERIFY2(names.contains(QStringLiteral("edit-copy")), qPrintable(names.join(" | ")));
+        QVERIFY2(names.contains(QStringLiteral("select-all")), qPrintable(names.join(" | ")));
     }
 
     void tabCycle() {

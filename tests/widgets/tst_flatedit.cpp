@@ -225,7 +225,7 @@ void TestFlatEdit::oneLine() {
         QApplication::sendEvent(field, &request);
         QMenu* menu = openMenu();
         QVERIFY(menu);
-        QAction* paste = actionNamed(menu, "&Paste");
+        QAction* paste = actionNamed(menu, "edit-paste");
         QVERIFY(paste && paste->isEnabled());
         paste->trigger();
         menu->close();
@@ -415,9 +415,9 @@ void TestFlatEdit::rightClickShowsEditMenuOnly() {
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(menu->parentWidget(), field);
-    QVERIFY(actionNamed(menu, "&Copy"));
-    QVERIFY(actionNamed(menu, "Select All"));
-    QAction* paste = actionNamed(menu, "&Paste");
+    QVERIFY(actionNamed(menu, "edit-copy"));
+    QVERIFY(actionNamed(menu, "select-all"));
+    QAction* paste = actionNamed(menu, "edit-paste");
     if (displayOnly)
         QVERIFY(!paste || !paste->isEnabled());
     else

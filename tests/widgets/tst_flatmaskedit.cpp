@@ -621,7 +621,7 @@ void TestFlatMaskEdit::undoStopsAtTheTextSetByTheProgram() {
     QApplication::sendEvent(sheet.date, &request);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QAction* undo = actionNamed(menu, "&Undo");
+    QAction* undo = actionNamed(menu, "edit-undo");
     QVERIFY(undo);
     QVERIFY(!undo->isEnabled());
     menu->close();
@@ -1092,9 +1092,9 @@ void TestFlatMaskEdit::rightClickShowsMaskedEditMenu() {
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(sheet.window.contextMenuRequests, 0);
-    QVERIFY(actionNamed(menu, "&Copy"));
-    QVERIFY(actionNamed(menu, "Select All"));
-    QAction* remove = actionNamed(menu, "Delete");
+    QVERIFY(actionNamed(menu, "edit-copy"));
+    QVERIFY(actionNamed(menu, "select-all"));
+    QAction* remove = actionNamed(menu, "edit-delete");
     QVERIFY(remove && remove->isEnabled());
     remove->trigger();
     menu->close();
@@ -1105,14 +1105,14 @@ void TestFlatMaskEdit::rightClickShowsMaskedEditMenu() {
     sheet.date->selectAll();
     menu = openMenu();
     QVERIFY(menu);
-    QAction* paste = actionNamed(menu, "&Paste");
+    QAction* paste = actionNamed(menu, "edit-paste");
     QVERIFY(paste && paste->isEnabled());
     paste->trigger();
     menu->close();
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
 
     menu = openMenu();
-    QAction* undo = actionNamed(menu, "&Undo");
+    QAction* undo = actionNamed(menu, "edit-undo");
     QVERIFY(undo && undo->isEnabled());
     undo->trigger();
     menu->close();

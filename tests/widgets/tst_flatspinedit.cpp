@@ -491,17 +491,12 @@ void TestFlatSpinEdit::rightClickShowsReadOnlyEditMenu() {
     QCOMPARE(sheet.window.contextMenuRequests, 0);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    // A read-only line edit's menu, by the names of Qt's actions: nothing that edits.
     QStringList enabled;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
-            enabled << action->text();
-    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QString cut = QCoreApplication::translate("QLineEdit", "Cu&t");
-    for (const QString& label : enabled) {
-        QVERIFY2(!label.startsWith(paste), qPrintable(label));
-        QVERIFY2(!label.startsWith(cut), qPrintable(label));
-    }
-    QVERIFY(!enabled.isEmpty()); // "Select All" at least
+            enabled << action->objectName();
+    QCOMPARE(enabled, QStringList{QStringLiteral("select-all")}); // nothing selected to copy
     menu->close();
 }
 
