@@ -1,7 +1,5 @@
 #include "widgets/flatedit.h"
 
-#include "desktop/fonts.h"
-#include "widgets/displayonly.h"
 #include "widgets/editmenu.h"
 
 #include <QClipboard>
@@ -11,53 +9,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace talviren {
-
-namespace flat {
-
-QColor borderColor() {
-    return QColor(160, 150, 131);
-}
-
-void fillField(QPainter& painter, const QRect& rect, const QColor& fieldColor) {
-    painter.fillRect(rect, fieldColor);
-}
-
-void paintFrame(QPainter& painter, const QRect& rect, const QColor& fieldColor) {
-    // The margin: a ring of kMargin pixels just inside the border.
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
-    painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), kMargin), fieldColor);
-    painter.fillRect(QRect(inner.left(), inner.bottom() - kMargin + 1, inner.width(), kMargin),
-                     fieldColor);
-    painter.fillRect(QRect(inner.left(), inner.top(), kMargin, inner.height()), fieldColor);
-    painter.fillRect(QRect(inner.right() - kMargin + 1, inner.top(), kMargin, inner.height()),
-                     fieldColor);
-    painter.setPen(borderColor());
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-}
-
-void applyLook(QLineEdit* edit, const QColor& fieldColor) {
-    edit->setFrame(false);
-    edit->setFont(sansSerifFont(11));
-    QPalette palette = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, fieldColor);
-        palette.setColor(group, QPalette::Window, fieldColor);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    edit->setPalette(palette);
-    // Qt keeps two pixels between its contents rectangle and the text; one more clears the
-    // border, so the text starts right after the margin.
-    edit->setTextMargins(1, 0, 1, 0);
-}
-
-} // namespace flat
 
 namespace {
 
@@ -95,8 +51,7 @@ bool hasLineBreakers(const QString& text) {
 
 } // namespace
 
-FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
-    flat::applyLook(this, fieldColor_);
+FlatEdit::FlatEdit(QWidget* parent) : FlatLineEdit(parent) {
     setCursor(Qt::IBeamCursor);
     setValidator(new EntryValidator(this));
 }
@@ -148,14 +103,6 @@ QString FlatEdit::entered(const QString& text) const {
     return upperCase_ ? toCapitals(line) : line;
 }
 
-void FlatEdit::setFieldColor(const QColor& color) {
-    if (color == fieldColor_)
-        return;
-    fieldColor_ = color;
-    flat::applyLook(this, fieldColor_);
-    update();
-}
-
 void FlatEdit::setUpperCase(bool on) {
     if (on == upperCase_)
         return;
@@ -174,16 +121,6 @@ void FlatEdit::setDisplayOnly(bool on) {
     setAcceptDrops(!on);
     setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
     setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
-}
-
-void FlatEdit::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        flat::fillField(painter, rect(), fieldColor_);
-    }
-    QLineEdit::paintEvent(event);
-    QPainter painter(this);
-    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent* event) {
@@ -213,12 +150,6 @@ void FlatEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
-}
-
-QVariant FlatEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled && displayOnly_)
-        return false;
-    return QLineEdit::inputMethodQuery(query);
 }
 
 void FlatEdit::paste() {
@@ -259,34 +190,6 @@ void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     QLineEdit::inputMethodEvent(event);
-}
-
-void FlatEdit::mousePressEvent(QMouseEvent* event) {
-    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-        return;
-    QLineEdit::mousePressEvent(event);
-}
-
-void FlatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-        return;
-    QLineEdit::mouseDoubleClickEvent(event);
-}
-
-void FlatEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(event);
-}
-
-void FlatEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
 }
 
 void FlatEdit::dropEvent(QDropEvent* event) {

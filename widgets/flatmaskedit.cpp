@@ -3,9 +3,7 @@
 #include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
-#include "widgets/displayonly.h"
 #include "widgets/editmenu.h"
-#include "widgets/flatedit.h"
 #include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
@@ -18,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace talviren {
 namespace {
@@ -89,10 +86,9 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 
 } // namespace
 
-FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent) {
+FlatMaskEdit::FlatMaskEdit(QWidget* parent) : FlatLineEdit(parent) {
     installAccessibleFactoryOnce(accessibleFactory);
 
-    flat::applyLook(this, fieldColor_);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &FlatMaskEdit::onTextChanged);
     setValue(emptyValue());
@@ -151,14 +147,6 @@ void FlatMaskEdit::setValue(const QString& value) {
     // QLineEdit's own setText: no undo history, not modified, textChanged only on a change.
     QLineEdit::setText(shown(normalized(value)));
     select(0, hasFocus() && !isReadOnly() ? 1 : 0);
-}
-
-void FlatMaskEdit::setFieldColor(const QColor& color) {
-    if (color == fieldColor_)
-        return;
-    fieldColor_ = color;
-    flat::applyLook(this, fieldColor_);
-    update();
 }
 
 void FlatMaskEdit::setReadOnly(bool on) {
@@ -357,16 +345,6 @@ bool FlatMaskEdit::checkAndPresent() {
     return passed;
 }
 
-void FlatMaskEdit::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        flat::fillField(painter, rect(), fieldColor_);
-    }
-    QLineEdit::paintEvent(event);
-    QPainter painter(this);
-    flat::paintFrame(painter, rect(), fieldColor_);
-}
-
 void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         // Display-only: moving, selecting and copying are QLineEdit's own; Enter and Escape
@@ -431,12 +409,6 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-QVariant FlatMaskEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled && isReadOnly())
-        return false;
-    return QLineEdit::inputMethodQuery(query);
-}
-
 void FlatMaskEdit::paste() {
     if (!isReadOnly())
         pasteFromClipboard();
@@ -483,9 +455,7 @@ void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
 
 void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-            return;
-        QLineEdit::mousePressEvent(event);
+        FlatLineEdit::mousePressEvent(event);
         return;
     }
     event->accept();
@@ -498,9 +468,7 @@ void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-            return;
-        QLineEdit::mouseDoubleClickEvent(event);
+        FlatLineEdit::mouseDoubleClickEvent(event);
         return;
     }
     event->accept();
@@ -512,10 +480,7 @@ void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyFollowUp(event))
-            event->accept();
-        else
-            QLineEdit::mouseMoveEvent(event);
+        FlatLineEdit::mouseMoveEvent(event);
         return;
     }
     event->accept();
@@ -530,10 +495,7 @@ void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyFollowUp(event))
-            event->accept();
-        else
-            QLineEdit::mouseReleaseEvent(event);
+        FlatLineEdit::mouseReleaseEvent(event);
         return;
     }
     // No middle-button paste and no drag of the text: the mask decides what goes in.

@@ -38,15 +38,13 @@
 //   validator sees only the text after an edit and cannot beep or jump, so none is used.
 
 #include "widgets/datelayout.h"
-
-#include <QColor>
-#include <QLineEdit>
+#include "widgets/flatlineedit.h"
 
 class QMenu;
 
 namespace talviren {
 
-class FlatMaskEdit : public QLineEdit {
+class FlatMaskEdit : public FlatLineEdit {
     Q_OBJECT
 public:
     explicit FlatMaskEdit(QWidget* parent = nullptr);
@@ -74,19 +72,13 @@ public:
     // True once the user has changed the text since the program last set it.
     bool isUserModified() const { return isModified(); }
 
-    void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return fieldColor_; }
-
     // Read-only fields are display-only: Tab-reachable, copyable, a left click starts the
     // no-accept drag; they never check.
     void setReadOnly(bool on);
     void setDisplayOnly(bool on) { setReadOnly(on); }
-    bool isDisplayOnly() const { return isReadOnly(); }
 
     // The place that is current: the start of the selection, or the caret.
     int currentPlace() const;
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 public Q_SLOTS:
     // Pastes through the mask; refused while read-only.
@@ -95,11 +87,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The value changed (by the user or the program).
     void valueChanged(const QString& value);
-    // A display-only click is about to start its drag.
-    void dragStarted();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -141,7 +130,6 @@ private:
     QString valueOnEntry_;
     bool refocusing_ = false;
     int mouseAnchor_ = -1;
-    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

@@ -3,7 +3,7 @@
 #include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
 #include "widgets/editmenu.h"
-#include "widgets/flatedit.h"
+#include "widgets/flatlineedit.h"
 #include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
