@@ -51,7 +51,8 @@ bool hasLineBreakers(const QString& text) {
 
 } // namespace
 
-FlatEdit::FlatEdit(QWidget* parent) : FlatLineEdit(parent) {
+FlatEdit::FlatEdit(QWidget* parent, DragStarter dragStarter)
+    : FlatLineEdit(parent, std::move(dragStarter)) {
     setCursor(Qt::IBeamCursor);
     setValidator(new EntryValidator(this));
 }

@@ -22,7 +22,8 @@ namespace talviren {
 class FlatEdit : public FlatLineEdit {
     Q_OBJECT
 public:
-    explicit FlatEdit(QWidget* parent = nullptr);
+    // dragStarter: the display-only drag, the real one when empty (displayonly.h).
+    explicit FlatEdit(QWidget* parent = nullptr, DragStarter dragStarter = {});
     ~FlatEdit() override;
 
     // Letters typed, pasted or set are shown and stored in capitals (one letter for one,

@@ -1,7 +1,6 @@
 #include "widgets/flatlineedit.h"
 
 #include "desktop/fonts.h"
-#include "widgets/displayonly.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,7 +48,8 @@ void applyLook(QLineEdit* edit, const QColor& fieldColor) {
 
 } // namespace flat
 
-FlatLineEdit::FlatLineEdit(QWidget* parent) : QLineEdit(parent) {
+FlatLineEdit::FlatLineEdit(QWidget* parent, DragStarter dragStarter)
+    : QLineEdit(parent), dragStarter_(std::move(dragStarter)) {
     flat::applyLook(this, fieldColor_);
 }
 
@@ -78,13 +78,15 @@ void FlatLineEdit::paintEvent(QPaintEvent* event) {
 }
 
 void FlatLineEdit::mousePressEvent(QMouseEvent* event) {
-    if (isDisplayOnly() && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
+    if (isDisplayOnly() && takeDisplayOnlyPress(
+                               this, event, [this] { Q_EMIT dragStarted(); }, dragStarter_))
         return;
     QLineEdit::mousePressEvent(event);
 }
 
 void FlatLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (isDisplayOnly() && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
+    if (isDisplayOnly() && takeDisplayOnlyPress(
+                               this, event, [this] { Q_EMIT dragStarted(); }, dragStarter_))
         return;
     QLineEdit::mouseDoubleClickEvent(event);
 }

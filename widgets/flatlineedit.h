@@ -6,6 +6,8 @@
 // double click starts the no-accept drag of displayonly.h instead of placing a caret, the
 // moves and the release after it are swallowed, and no input-method text is taken.
 
+#include "widgets/displayonly.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -43,7 +45,8 @@ Q_SIGNALS:
     void dragStarted();
 
 protected:
-    explicit FlatLineEdit(QWidget* parent);
+    // dragStarter: the display-only drag, the real one when empty (displayonly.h).
+    FlatLineEdit(QWidget* parent, DragStarter dragStarter);
 
     void paintEvent(QPaintEvent* event) override;
     // While display-only, the drag's press and what follows it; otherwise QLineEdit's.
@@ -54,6 +57,7 @@ protected:
 
 private:
     QColor fieldColor_ = Qt::white;
+    DragStarter dragStarter_;
 };
 
 } // namespace talviren

@@ -1,6 +1,5 @@
 #include "widgets/flatmaskedit.h"
 
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
 #include "widgets/editmenu.h"
@@ -86,7 +85,8 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 
 } // namespace
 
-FlatMaskEdit::FlatMaskEdit(QWidget* parent) : FlatLineEdit(parent) {
+FlatMaskEdit::FlatMaskEdit(QWidget* parent, DragStarter dragStarter)
+    : FlatLineEdit(parent, std::move(dragStarter)) {
     installAccessibleFactoryOnce(accessibleFactory);
 
     setAcceptDrops(false);
@@ -219,14 +219,14 @@ void FlatMaskEdit::typeCharacter(QChar c) {
     else if (c == layout_.separator)
         typeSeparator();
     else
-        beep();
+        refuse();
 }
 
 void FlatMaskEdit::typeDigit(QChar digit) {
     const int from = currentPlace();
     const int place = nextPlace(from);
     if (place >= kLength) {
-        beep();
+        refuse();
         return;
     }
     // A digit typed over a range (the whole text after Tab) clears the range first.
@@ -240,7 +240,7 @@ void FlatMaskEdit::typeSeparator() {
     if (next >= 0)
         selectPlace(next);
     else
-        beep();
+        refuse();
 }
 
 void FlatMaskEdit::eraseBackward() {
@@ -296,7 +296,7 @@ void FlatMaskEdit::pasteFromClipboard() {
         if (c == layout_.separator) {
             const int next = layout_.nextPartStart(index);
             if (next < 0) {
-                beep();
+                refuse();
                 return;
             }
             index = next;
@@ -307,7 +307,7 @@ void FlatMaskEdit::pasteFromClipboard() {
         } else if (c == kBlank || c == kShownBlank) {
             next[index] = kBlank;
         } else {
-            beep();
+            refuse();
             return;
         }
         ++index;
@@ -326,7 +326,7 @@ int FlatMaskEdit::firstUnfilledYearPlace() const {
 void FlatMaskEdit::check() {
     if (isReadOnly() || !isModified() || firstUnfilledYearPlace() < 0)
         return;
-    beep();
+    refuse();
     if (!hasFocus()) {
         refocusing_ = true;
         setFocus(Qt::OtherFocusReason);
@@ -512,6 +512,11 @@ void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
         replaceEditActions(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void FlatMaskEdit::refuse() {
+    QApplication::beep();
+    Q_EMIT beeped();
 }
 
 void FlatMaskEdit::replaceEditActions(QMenu* menu) {

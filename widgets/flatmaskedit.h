@@ -47,7 +47,8 @@ namespace talviren {
 class FlatMaskEdit : public FlatLineEdit {
     Q_OBJECT
 public:
-    explicit FlatMaskEdit(QWidget* parent = nullptr);
+    // dragStarter: the display-only drag, the real one when empty (displayonly.h).
+    explicit FlatMaskEdit(QWidget* parent = nullptr, DragStarter dragStarter = {});
     ~FlatMaskEdit() override;
 
     static constexpr int kLength = DateLayout::kLength;
@@ -87,6 +88,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The value changed (by the user or the program).
     void valueChanged(const QString& value);
+    // The field refused a character or a check failed, with the system's beep.
+    void beeped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,6 +127,8 @@ private:
     // Checks and presents a failure; false when the check failed.
     bool checkAndPresent();
     void replaceEditActions(QMenu* menu);
+    // The system's beep, told with beeped().
+    void refuse();
     void onTextChanged(const QString& text);
 
     DateLayout layout_;

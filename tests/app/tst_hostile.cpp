@@ -12,7 +12,6 @@
 #include "assessment/patientsheet.h"
 #include "charts/barseries.h"
 #include "core/composition.h"
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "report/linerule.h"
 #include "report/pagekit.h"
@@ -235,7 +234,6 @@ class TestHostile : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         previousPresenter = setFailurePresenter([this](const QString& m) { failures << m; });
-        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [this] { ++beeps; });
     }
     void cleanupTestCase() { setFailurePresenter(previousPresenter); }
 
@@ -253,6 +251,7 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(resultTexts(*window), kStartTexts);
+        connect(window->sheet().birthDateField(), &FlatMaskEdit::beeped, this, [this] { ++beeps; });
         failures.clear();
         beeps = 0;
     }

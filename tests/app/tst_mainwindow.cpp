@@ -6,7 +6,6 @@
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
 #include "charts/barchart.h"
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "product/palette.h"
 #include "widgets/flatcombobox.h"
@@ -427,7 +426,7 @@ private Q_SLOTS:
         window->newSheet();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().surnameField()));
         int beeps = 0;
-        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [&] { ++beeps; });
+        connect(sheet().birthDateField(), &FlatMaskEdit::beeped, this, [&] { ++beeps; });
         RecordedFailures failures;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,6 +1,7 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
@@ -20,11 +21,17 @@ namespace {
 // An editable field, then a display-only one, then another editable one.
 struct Sheet {
     RecordingWindow window;
-    FlatEdit* first = new FlatEdit(&window);
-    FlatEdit* result = new FlatEdit(&window);
-    FlatEdit* last = new FlatEdit(&window);
+    DragRecorder drags;
+    FlatEdit* first;
+    FlatEdit* result;
+    FlatEdit* last;
 
-    Sheet() {
+    // The fields' drags are recorded, or real ones.
+    explicit Sheet(bool recordDrags = true) {
+        const talviren::DragStarter start = recordDrags ? drags.starter() : nullptr;
+        first = new FlatEdit(&window, start);
+        result = new FlatEdit(&window, start);
+        last = new FlatEdit(&window, start);
         window.resize(200, 100);
         first->setGeometry(10, 10, 105, 19);
         result->setGeometry(10, 34, 105, 19);
@@ -45,7 +52,6 @@ class TestFlatEdit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
 
     void upperCaseTyping_data();
@@ -75,24 +81,9 @@ private Q_SLOTS:
 
     void flatLook_data();
     void flatLook();
-
-private:
-    int drags_ = 0;
-    QWidget* dragSource_ = nullptr;
-    talviren::DragStarter previousStarter_;
 };
 
-void TestFlatEdit::init() {
-    drags_ = 0;
-    dragSource_ = nullptr;
-    previousStarter_ = talviren::setDragStarter([this](QWidget* source) {
-        ++drags_;
-        dragSource_ = source;
-    });
-}
-
 void TestFlatEdit::cleanup() {
-    talviren::setDragStarter(previousStarter_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -306,9 +297,9 @@ void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus() {
         QTest::mouseRelease(sheet.result, Qt::LeftButton, {}, at);
     }
 
-    QCOMPARE(drags_, doubleClick ? 2 : 1); // a double click is a press, then a second one
-    QCOMPARE(started.count(), drags_);
-    QCOMPARE(dragSource_, sheet.result);
+    QCOMPARE(sheet.drags.count, doubleClick ? 2 : 1); // a press, then a second one
+    QCOMPARE(started.count(), sheet.drags.count);
+    QCOMPARE(sheet.drags.source, sheet.result);
     QVERIFY(sheet.first->hasFocus());
     QVERIFY(!sheet.result->hasFocus());
     QVERIFY(!sheet.result->hasSelectedText());
@@ -320,8 +311,7 @@ void TestFlatEdit::displayOnlyRealDragChangesNothing() {
     // real display it would wait for a button release that no test sends.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("a real drag needs a real mouse");
-    talviren::setDragStarter(nullptr);
-    Sheet sheet;
+    Sheet sheet(false);
     QVERIFY(sheet.show());
     sheet.first->setFocus();
     QSignalSpy started(sheet.result, &FlatEdit::dragStarted);
@@ -390,7 +380,7 @@ void TestFlatEdit::editableClickFocusesAndPlacesCaret() {
     QTest::mouseClick(sheet.first, Qt::LeftButton, {}, QPoint(3, 9));
     QVERIFY(sheet.first->hasFocus());
     QCOMPARE(sheet.first->cursorPosition(), 0);
-    QCOMPARE(drags_, 0);
+    QCOMPARE(sheet.drags.count, 0);
 }
 
 void TestFlatEdit::rightClickShowsEditMenuOnly_data() {

@@ -1,10 +1,10 @@
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "desktop/modalactivation.h"
 #include "widgets/displayonly.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
@@ -32,13 +32,16 @@ namespace {
 const QString kEmpty = QStringLiteral("  /  /    ");
 
 // The sheet's neighbourhood of the birth date: a field before it, the date, the
-// examination date (read-only) and a field after it, in this tab order.
+// examination date (read-only) and a field after it, in this tab order. The dates' drags
+// are recorded, and the birth date's beeps.
 struct Sheet {
     RecordingWindow window;
+    DragRecorder drags;
     QLineEdit* before = new QLineEdit(&window);
-    FlatMaskEdit* date = new FlatMaskEdit(&window);
-    FlatMaskEdit* exam = new FlatMaskEdit(&window);
+    FlatMaskEdit* date = new FlatMaskEdit(&window, drags.starter());
+    FlatMaskEdit* exam = new FlatMaskEdit(&window, drags.starter());
     QLineEdit* after = new QLineEdit(&window);
+    QSignalSpy beeps{date, &FlatMaskEdit::beeped};
 
     Sheet() {
         window.resize(200, 120);
@@ -149,25 +152,16 @@ private Q_SLOTS:
 private:
     QStringList messages_;
     talviren::FailurePresenter previousPresenter_;
-    talviren::DragStarter previousStarter_;
-    int drags_ = 0;
-    QSignalSpy* beeps_ = nullptr;
 };
 
 void TestFlatMaskEdit::init() {
     messages_.clear();
-    drags_ = 0;
     previousPresenter_ =
         talviren::setFailurePresenter([this](const QString& message) { messages_ << message; });
-    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
-    beeps_ = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
 }
 
 void TestFlatMaskEdit::cleanup() {
     talviren::setFailurePresenter(previousPresenter_);
-    talviren::setDragStarter(previousStarter_);
-    delete beeps_;
-    beeps_ = nullptr;
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -263,7 +257,7 @@ void TestFlatMaskEdit::typing() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
     QVERIFY(sheet.date->isUserModified());
 }
 
@@ -308,7 +302,7 @@ void TestFlatMaskEdit::regionalLayouts() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
 
     // Leaving checks the four year places wherever they are.
     QTest::keyClick(sheet.date, Qt::Key_Tab);
@@ -389,7 +383,7 @@ void TestFlatMaskEdit::refusedKeysBeepAndChangeNothing() {
     sheet.tabIntoDate();
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
     typeText(sheet.date, typed);
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
     QCOMPARE(changes.count(), 0);
     QVERIFY(!sheet.date->isUserModified());
@@ -433,7 +427,7 @@ void TestFlatMaskEdit::erasing() {
     QCOMPARE(sheet.date->value().at(2), u'/');
     QCOMPARE(sheet.date->value().at(5), u'/');
     QCOMPARE(sheet.date->currentPlace(), placeAfter);
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::moving_data() {
@@ -493,7 +487,7 @@ void TestFlatMaskEdit::clickSelectsThePlace() {
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(sheet.date->selectionStart(), place);
     QCOMPARE(sheet.date->selectionLength(), 1);
-    QCOMPARE(drags_, 0);
+    QCOMPARE(sheet.drags.count, 0);
     typeText(sheet.date, QStringLiteral("7"));
     QCOMPARE(sheet.date->value().at(place), u'7');
 }
@@ -538,7 +532,7 @@ void TestFlatMaskEdit::pasting() {
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(pressKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(sheet.date->value(), value);
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
     QCOMPARE(sheet.date->isUserModified(), beeps == 0);
 }
 
@@ -661,7 +655,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
         typeText(sheet.date, typed);
     }
     const QString typedValue = sheet.date->value();
-    beeps_->clear();
+    sheet.beeps.clear();
 
     if (how == QLatin1String("tab"))
         QTest::keyClick(sheet.date, Qt::Key_Tab);
@@ -679,7 +673,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
     QTRY_COMPARE(messages_.size(), 1);
     QCOMPARE(messages_.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
                                                "abandonner les modifications"));
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), caret);
@@ -715,7 +709,7 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QVERIFY(sheet.exam->hasFocus());
     QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -744,7 +738,7 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     QVERIFY(pressKey(Qt::Key_Return));
     QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::checkWhenClickingADropDownList() {
@@ -759,7 +753,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     typeText(sheet.date, QStringLiteral("120519"));
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(10, 9));
     QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -794,7 +788,7 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
     QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QVERIFY(sheet.date->hasFocus());
 }
@@ -812,7 +806,7 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     menu.close();
     QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::checkWithRealModalBox_data() {
@@ -866,7 +860,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QCOMPARE(answered, 1);
     QCOMPARE(boxText, QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner "
                                      "les modifications."));
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     // The focus is back in the field; the window gets it again once active (with no
     // window manager off screen, nobody reactivates it for us).
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
@@ -998,14 +992,14 @@ void TestFlatMaskEdit::retypedAfterEscapeIsChecked() {
     }
     QCOMPARE(sheet.date->value(), typedValue);
     QVERIFY(sheet.date->isUserModified());
-    beeps_->clear();
+    sheet.beeps.clear();
     QTest::keyClick(window, Qt::Key_Tab);
     QTRY_COMPARE(boxTexts.size(), 2);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     answerer.stop();
     QCOMPARE(boxTexts.last(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
                                              "abandonner les modifications."));
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), escape ? 6 : 8);
     QCOMPARE(sheet.date->value(), typedValue);
@@ -1022,7 +1016,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QSignalSpy started(sheet.exam, &FlatMaskEdit::dragStarted);
     QTest::mouseClick(sheet.exam, Qt::LeftButton, {}, QPoint(30, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(drags_, 1);
+    QCOMPARE(sheet.drags.count, 1);
     QVERIFY(sheet.before->hasFocus());
     QVERIFY(!sheet.exam->hasSelectedText());
 
@@ -1042,7 +1036,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
     QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.after->hasFocus());
 }
 
