@@ -17,6 +17,7 @@
 #include "../support/eventloop.h"
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
+#include "../support/recordedfailures.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -40,16 +41,6 @@ QStringList resultTexts(const MainWindow& w) {
         texts << field->text();
     return texts;
 }
-
-// Records what the default error handling was given, instead of showing a box.
-struct RecordedFailures {
-    RecordedFailures() {
-        previous = setFailurePresenter([this](const QString& m) { messages << m; });
-    }
-    ~RecordedFailures() { setFailurePresenter(previous); }
-    QStringList messages;
-    FailurePresenter previous;
-};
 
 } // namespace
 

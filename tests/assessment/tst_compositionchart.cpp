@@ -9,6 +9,7 @@
 #include "desktop/fonts.h"
 #include "product/palette.h"
 
+#include "../support/colours.h"
 #include "../support/examplerows.h"
 
 #include <QAccessible>
@@ -43,12 +44,6 @@ QStringList marks(const BarSeries& series) {
     for (int i = 0; i < series.count(); ++i)
         texts << series.markText(i);
     return texts;
-}
-
-bool near(QColor a, QColor b, int tolerance = 12) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 const QColor kPanel(palette::kChartPanel);

@@ -8,6 +8,7 @@
 #include "report/pagekit.h"
 #include "report/report.h"
 
+#include "../support/colours.h"
 #include "../support/pdfreader.h"
 #include "../support/reportboxes.h"
 
@@ -345,15 +346,11 @@ void TestPage::bandsPictureAndCharts() {
     const auto at = [&page](double xMm, double yMm) {
         return page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100));
     };
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
-               std::abs(a.blue() - b.blue()) < 8;
-    };
-    QVERIFY(near(at(17, 30), QColor(palette::kPageHeaderBand)));
-    QVERIFY(near(at(17, 200), QColor(palette::kPageSideBar)));
-    QVERIFY(near(at(17, 287), QColor(palette::kPageSideBar))); // the bar reaches 287.5 mm
-    QVERIFY(near(at(5, 100), QColor(palette::kPaper)));        // outside the band
-    QVERIFY(near(at(51, 15), QColor(palette::kPaper)));        // the picture's ground
+    QVERIFY(near(at(17, 30), QColor(palette::kPageHeaderBand), 7));
+    QVERIFY(near(at(17, 200), QColor(palette::kPageSideBar), 7));
+    QVERIFY(near(at(17, 287), QColor(palette::kPageSideBar), 7)); // the bar reaches 287.5 mm
+    QVERIFY(near(at(5, 100), QColor(palette::kPaper), 7));        // outside the band
+    QVERIFY(near(at(51, 15), QColor(palette::kPaper), 7));        // the picture's ground
     int green = 0;
     for (double x = 50.5; x < 173; x += 0.5) {
         const QColor c = at(x, 26);
@@ -361,8 +358,8 @@ void TestPage::bandsPictureAndCharts() {
     }
     QVERIFY2(green > 20, qPrintable(QString::number(green)));
     for (double left : {45.7, 113.7}) {
-        QVERIFY(near(at(left + 3, 87.5), QColor(palette::kChartTitleBand)));
-        QVERIFY(near(at(left + 2, 150), QColor(palette::kPaperChartPanel)));
+        QVERIFY(near(at(left + 3, 87.5), QColor(palette::kChartTitleBand), 7));
+        QVERIFY(near(at(left + 2, 150), QColor(palette::kPaperChartPanel), 7));
     }
 }
 

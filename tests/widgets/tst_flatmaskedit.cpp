@@ -6,6 +6,7 @@
 
 #include "../support/dragrecorder.h"
 #include "../support/eventloop.h"
+#include "../support/recordedfailures.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <optional>
 
 using talviren::FlatMaskEdit;
 
@@ -150,18 +153,17 @@ private Q_SLOTS:
     void flatLook();
 
 private:
-    QStringList messages_;
-    talviren::FailurePresenter previousPresenter_;
+    const QStringList& messages() const { return failures_->messages; }
+
+    std::optional<RecordedFailures> failures_;
 };
 
 void TestFlatMaskEdit::init() {
-    messages_.clear();
-    previousPresenter_ =
-        talviren::setFailurePresenter([this](const QString& message) { messages_ << message; });
+    failures_.emplace();
 }
 
 void TestFlatMaskEdit::cleanup() {
-    talviren::setFailurePresenter(previousPresenter_);
+    failures_.reset();
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -308,10 +310,10 @@ void TestFlatMaskEdit::regionalLayouts() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
     if (failedPlace < 0) {
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
     } else {
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages().size(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.date));
         QCOMPARE(sheet.date->currentPlace(), failedPlace);
     }
@@ -580,7 +582,7 @@ void TestFlatMaskEdit::undoGoesBackEditByEdit() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QVERIFY(drainEventQueue()); // the check on leaving would have run by now
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
 
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
@@ -589,8 +591,8 @@ void TestFlatMaskEdit::undoGoesBackEditByEdit() {
     QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
     QCOMPARE(sheet.date->value(), QStringLiteral("31/  /    "));
     QTest::keyClick(sheet.date, Qt::Key_Tab); // redone edits are checked again
-    QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(messages_.first(), FlatMaskEdit::failureMessage());
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(messages().first(), FlatMaskEdit::failureMessage());
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -670,9 +672,9 @@ void TestFlatMaskEdit::checkOnLeaving() {
     else
         QVERIFY(pressKey(Qt::Key_Return));
 
-    QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(messages_.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
-                                               "abandonner les modifications"));
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(messages().first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                                "abandonner les modifications"));
     QCOMPARE(sheet.beeps.count(), 1);
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(QApplication::focusWidget(), sheet.date);
@@ -683,9 +685,9 @@ void TestFlatMaskEdit::checkOnLeaving() {
 
     // Still wrong: the next attempt to leave fails again, once.
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages().size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTRY_COMPARE(messages_.size(), 2);
+    QTRY_COMPARE(messages().size(), 2);
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -708,7 +710,7 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.exam->hasFocus());
 }
@@ -737,7 +739,7 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(sheet.beeps.count(), 0);
 }
 
@@ -752,7 +754,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     sheet.tabIntoDate();
     typeText(sheet.date, QStringLiteral("120519"));
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(10, 9));
-    QTRY_COMPARE(messages_.size(), 1);
+    QTRY_COMPARE(messages().size(), 1);
     QCOMPARE(sheet.beeps.count(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
@@ -764,7 +766,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages().size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
 
@@ -782,12 +784,12 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
         QVERIFY(drainEventQueue());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(sheet.beeps.count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QVERIFY(sheet.date->hasFocus());
@@ -805,7 +807,7 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     QVERIFY(drainEventQueue());
     menu.close();
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(sheet.beeps.count(), 0);
 }
 
@@ -900,7 +902,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     typeText(sheet.date, QStringLiteral("120519"));
     if (afterFailure) {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
-        QTRY_COMPARE(messages_.size(), 1);
+        QTRY_COMPARE(messages().size(), 1);
         QVERIFY(sheet.date->hasFocus());
     }
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
@@ -911,7 +913,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
+    QCOMPARE(messages().size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -1035,7 +1037,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
     QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.after->hasFocus());
 }
