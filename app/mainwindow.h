@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow: the main window, and the frame for the rest of the program.
 //
-// A borderless 769 x 566 window: a header band with the title picture, a row of six image
+// A borderless 769 x 566 window: a header band with the title picture, a row of image
 // buttons from which every action starts ("Nouveau", "Calculer", "Imprimer", "Formules",
 // "A propos", "Quitter"), the patient sheet on the left (assessment/patientsheet.h), the
 // two result charts on the right (assessment/compositionchart.h), and a footer with the

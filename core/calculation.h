@@ -1,8 +1,8 @@
 #pragma once
 // One calculation of a patient sheet, as "Calculer" runs it: the sheet's texts read as the
 // calculation reads them (birth date, height, weight, sex), both formulas, and everything
-// shown from their results: the six result texts of the sheet and the three percent marks
-// of each chart. Pure: the same sheet, year and regional settings give the same outcome.
+// shown from their results: the result texts of the sheet and the percent marks of each
+// chart. Pure: the same sheet, year and regional settings give the same outcome.
 
 #include "core/composition.h"
 #include "core/regionalsettings.h"

@@ -2,6 +2,7 @@
 
 #include "charts/barchart.h"
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "report/linerule.h"
 
 #include <QFontMetricsF>
@@ -40,7 +41,7 @@ TextBox::TextBox(const QString& name, const QRectF& box, const QString& text, Al
 
 void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
-    painter.fillRect(r, Qt::white);
+    painter.fillRect(r, QColor(palette::kPaper));
     const QFontMetricsF metrics(font_, painter.device());
     // Only lines that fit the box's height print; the heights of this page hold one.
     if (caption_.isEmpty() || metrics.height() > r.height() * 1.0001)
@@ -57,7 +58,7 @@ void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     else if (align_ == Align::Centre)
         x = r.left() + (r.width() - width) / 2;
     painter.setFont(font_);
-    painter.setPen(Qt::black);
+    painter.setPen(QColor(palette::kPageText));
     painter.drawText(QPointF(x, r.top() + metrics.ascent()), line);
 }
 
@@ -72,7 +73,7 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
-    painter.fillRect(r, Qt::white);
+    painter.fillRect(r, QColor(palette::kPaper));
     if (!renderer_)
         renderer_ = openVectorPicture(source_);
     if (renderer_)

@@ -6,8 +6,8 @@
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
 #include "charts/barchart.h"
-#include "desktop/beep.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -17,6 +17,7 @@
 #include "../support/eventloop.h"
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
+#include "../support/recordedfailures.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -41,16 +42,6 @@ QStringList resultTexts(const MainWindow& w) {
         texts << field->text();
     return texts;
 }
-
-// Records what the default error handling was given, instead of showing a box.
-struct RecordedFailures {
-    RecordedFailures() {
-        previous = setFailurePresenter([this](const QString& m) { messages << m; });
-    }
-    ~RecordedFailures() { setFailurePresenter(previous); }
-    QStringList messages;
-    FailurePresenter previous;
-};
 
 } // namespace
 
@@ -84,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QCOMPARE(window->windowTitle(), QStringLiteral("TALVIREN Version 1.0"));
-        QCOMPARE(window->palette().color(QPalette::Window), QColor(77, 77, 57));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(palette::kMainWindow));
     }
 
     void startValuesAndWorkedExample() {
@@ -371,10 +362,13 @@ private Q_SLOTS:
         QVERIFY(w);
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
         QStringList actions;
+        QStringList names;
         QTimer::singleShot(100, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* a : menu->actions())
+                for (QAction* a : menu->actions()) {
                     actions << a->text();
+                    names << a->objectName();
+                }
                 menu->close();
             }
         });
@@ -386,6 +380,9 @@ private Q_SLOTS:
         // Qt's own French texts: "Copier" rather than "Copy".
         QVERIFY2(actions.join(' ').remove('&').contains(QStringLiteral("Copier")),
                  qPrintable(actions.join(" | ")));
+        // Known by Qt's names for them, whatever the language.
+        QVERIFY2(names.contains(QStringLiteral("edit-copy")), qPrintable(names.join(" | ")));
+        QVERIFY2(names.contains(QStringLiteral("select-all")), qPrintable(names.join(" | ")));
     }
 
     void tabCycle() {
@@ -430,7 +427,7 @@ private Q_SLOTS:
         window->newSheet();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().surnameField()));
         int beeps = 0;
-        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [&] { ++beeps; });
+        connect(sheet().birthDateField(), &FlatMaskEdit::beeped, this, [&] { ++beeps; });
         RecordedFailures failures;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

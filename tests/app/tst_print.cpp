@@ -1,4 +1,4 @@
-// "Imprimer" on the main window: the question, the thirteen texts copied in order, the
+// "Imprimer" on the main window: the question, the sheet's texts copied in order, the
 // page as printed (to a print system of the test's own, writing PDF files), a page after
 // "Nouveau", the failures in the default error box with the window unchanged, a second
 // click while a page is produced, the window answering while the print server takes its
@@ -10,6 +10,7 @@
 #include "assessment/regional.h"
 #include "charts/barchart.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "report/report.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
@@ -189,8 +190,8 @@ private Q_SLOTS:
             marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
         QCOMPARE(marks, 6);
         // The screen charts are back in their colours.
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     }
 
     void afterNouveau() {
@@ -277,8 +278,8 @@ private Q_SLOTS:
         QCOMPARE(printers->jobs.size(), jobs);
         QCOMPARE(window->sheet().humeWaterField()->text(), water);
         QCOMPARE(window->humeChart()->pointsDescription(), chart);
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
         QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }

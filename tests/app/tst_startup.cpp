@@ -1,4 +1,4 @@
-// Start-up: the four long-lived objects and their one owner, the application's French
+// Start-up: the long-lived objects and their one owner, the application's French
 // texts, and a failing first calculation that still opens the window.
 
 #include "app/mainwindow.h"

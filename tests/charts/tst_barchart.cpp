@@ -6,6 +6,7 @@
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
 
+#include "../support/colours.h"
 #include "../support/eventloop.h"
 
 #include <QAccessible>
@@ -105,12 +106,6 @@ std::unique_ptr<BarChart> kitChart(double a, double b, double c,
     chart->addSeries(std::move(series));
     chart->resize(screenSize);
     return chart;
-}
-
-bool near(const QColor& actual, const QColor& expected, int tolerance) {
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 QString describe(const QColor& c) {

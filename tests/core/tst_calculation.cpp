@@ -1,4 +1,4 @@
-// One calculation of a sheet (assess()): the six result texts and the six marks of every
+// One calculation of a sheet (assess()): the result texts and the marks of every
 // worked example, how each way of stopping or failing ends, the regional settings, and the
 // texts of given results (describeResults()).
 

@@ -83,7 +83,7 @@ private Q_SLOTS:
     void derivationOfZeroWater();
 };
 
-// The worked examples: sheet, then the six result texts in the order the sheet shows them.
+// The worked examples: sheet, then the result texts in the order the sheet shows them.
 void TestComposition::workedExamples_data() {
     QTest::addColumn<QByteArray>("sex");
     QTest::addColumn<int>("height");

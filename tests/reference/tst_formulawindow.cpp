@@ -3,6 +3,7 @@
 // does not (left clicks, other keys).
 
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "reference/formulawindow.h"
 
 #include "../support/windowclicks.h"
@@ -17,8 +18,8 @@ using namespace talviren;
 
 namespace {
 
-const QColor kWindow(140, 132, 104);
-const QColor kBand(177, 202, 147);
+const QColor kWindow(palette::kReferenceWindow);
+const QColor kBand(palette::kHeaderBand);
 
 struct Caption {
     const char* name;
@@ -30,10 +31,10 @@ struct Caption {
     Qt::Alignment alignment;
 };
 
-const QColor kHeading(255, 248, 179);
-const QColor kWhite(255, 255, 255);
-const QColor kUnit(177, 202, 147);
-const QColor kLimit(255, 209, 87);
+const QColor kHeading(palette::kFormulaHeading);
+const QColor kWhite(palette::kFormulaText);
+const QColor kUnit(palette::kFormulaUnit);
+const QColor kLimit(palette::kFormulaLimit);
 const Qt::Alignment kLT = Qt::AlignLeft | Qt::AlignTop;
 const Qt::Alignment kLC = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRC = Qt::AlignRight | Qt::AlignVCenter;

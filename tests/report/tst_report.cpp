@@ -8,6 +8,7 @@
 #include "charts/barseries.h"
 #include "desktop/failure.h"
 #include "desktop/ondemand.h"
+#include "product/palette.h"
 #include "report/printsystem.h"
 #include "report/report.h"
 
@@ -27,15 +28,15 @@ using namespace talviren;
 
 namespace {
 
-const QColor kScreenPanel(77, 77, 57);
+const QColor kScreenPanel(palette::kChartPanel);
 
 std::unique_ptr<BarChart> screenChart(const QString& title) {
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
     s.panelColor = kScreenPanel;
     s.title.text = title;
-    s.title.bandColor = kScreenPanel;
-    s.bottomAxis.labelColor = Qt::white;
+    s.title.bandColor = QColor(palette::kChartTitleBand);
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     s.depthPercent = 12;
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
@@ -44,39 +45,13 @@ std::unique_ptr<BarChart> screenChart(const QString& title) {
     ss.marks.arrowLength = 20;
     series->setSettings(ss);
     series->setMarkTextFunction([](const BarSeries&, int i) { return QString("mark %1").arg(i); });
-    series->add(14, QStringLiteral("MAIGRE"), QColor(255, 128, 0));
-    series->add(40, QStringLiteral("EAU"), QColor(255, 128, 128));
-    series->add(16, QStringLiteral("GRASSE"), QColor(168, 0, 0));
+    series->add(14, QStringLiteral("MAIGRE"), QColor(palette::kDryLeanMassBar));
+    series->add(40, QStringLiteral("EAU"), QColor(palette::kWaterBar));
+    series->add(16, QStringLiteral("GRASSE"), QColor(palette::kFatMassBar));
     chart->addSeries(std::move(series));
     chart->resize(201, 313);
     return chart;
 }
-
-// Records every event delivered anywhere while a watched chart shows paper colours.
-class PaperColourWatch : public QObject {
-public:
-    explicit PaperColourWatch(const QList<BarChart*>& charts) : charts_(charts) {
-        qApp->installEventFilter(this);
-    }
-    ~PaperColourWatch() override { qApp->removeEventFilter(this); }
-    int eventsWhileWhite = 0;
-    int paintsOfCharts = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        for (BarChart* chart : charts_) {
-            if (chart->panelColor() != kScreenPanel ||
-                chart->bottomAxisLabelColor() != QColor(Qt::white))
-                ++eventsWhileWhite;
-            if (watched == chart && event->type() == QEvent::Paint)
-                ++paintsOfCharts;
-        }
-        return false;
-    }
-
-private:
-    QList<BarChart*> charts_;
-};
 
 struct Fixture {
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"));
@@ -88,7 +63,7 @@ struct Fixture {
     ReportContents contents;
 
     Fixture() {
-        contents.surname = QStringLiteral("DUPONT");
+        contents.texts[SheetRow::Surname] = QStringLiteral("DUPONT");
         contents.humeChart = hume.get();
         contents.watsonChart = watson.get();
         report.setContents(contents);
@@ -124,7 +99,7 @@ private Q_SLOTS:
 
     void copyChartReplacesSeriesAndSettings();
     void chartCopyKeepsScreenColours();
-    void chartsNeverShownInPaperColours();
+    void screenChartsNeverChange();
     void printMakesOnePageAndCopiesTheChartsTwice();
     void failures_data();
     void failures();
@@ -163,29 +138,29 @@ void TestReport::chartCopyKeepsScreenColours() {
     f.report.copyCharts();
     QCOMPARE(f.hume->settings(), before);
     QCOMPARE(f.watson->panelColor(), kScreenPanel);
-    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(Qt::white));
+    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     for (ChartBox* box :
          {reportChartBox(f.report, "humeChart"), reportChartBox(f.report, "watsonChart")}) {
-        QCOMPARE(box->chart().panelColor(), QColor(Qt::white));
-        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(Qt::black));
-        QCOMPARE(box->chart().settings().title.bandColor, kScreenPanel); // shows on white
+        QCOMPARE(box->chart().panelColor(), QColor(palette::kPaperChartPanel));
+        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(palette::kPaperChartAxisLabels));
+        QCOMPARE(box->chart().settings().title.bandColor, QColor(palette::kChartTitleBand));
     }
     QCOMPARE(reportChartBox(f.report, "watsonChart")->chart().titleText(),
              QStringLiteral("Formule de WATSON"));
 }
 
-// The charts are visible and repaint during a print, yet no event is handled while one of
-// them has its paper colours.
-void TestReport::chartsNeverShownInPaperColours() {
+// The copies take the paper's colours and the charts on the screen never change, not even
+// for a moment: neither announces a change of its settings or points, through a copy or a
+// whole print (which copies twice).
+void TestReport::screenChartsNeverChange() {
     Fixture f;
-    f.hume->show();
-    f.watson->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.hume.get()));
-    PaperColourWatch watch({f.hume.get(), f.watson.get()});
+    QSignalSpy hume(f.hume.get(), &BarChart::contentChanged);
+    QSignalSpy watson(f.watson.get(), &BarChart::contentChanged);
+    f.report.copyCharts();
     f.print();
     QVERIFY(f.failures.isEmpty());
-    QCOMPARE(watch.eventsWhileWhite, 0);
-    QVERIFY(watch.paintsOfCharts > 0); // the repaints asked for by the switch came after it
+    QCOMPARE(hume.count(), 0);
+    QCOMPARE(watson.count(), 0);
 }
 
 void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {

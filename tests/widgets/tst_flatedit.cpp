@@ -1,6 +1,7 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
@@ -21,11 +22,17 @@ namespace {
 // An editable field, then a display-only one, then another editable one.
 struct Sheet {
     RecordingWindow window;
-    FlatEdit* first = new FlatEdit(&window);
-    FlatEdit* result = new FlatEdit(&window);
-    FlatEdit* last = new FlatEdit(&window);
+    DragRecorder drags;
+    FlatEdit* first;
+    FlatEdit* result;
+    FlatEdit* last;
 
-    Sheet() {
+    // The fields' drags are recorded, or real ones.
+    explicit Sheet(bool recordDrags = true) {
+        const talviren::DragStarter start = recordDrags ? drags.starter() : nullptr;
+        first = new FlatEdit(&window, start);
+        result = new FlatEdit(&window, start);
+        last = new FlatEdit(&window, start);
         window.resize(200, 100);
         first->setGeometry(10, 10, 105, 19);
         result->setGeometry(10, 34, 105, 19);
@@ -46,7 +53,6 @@ class TestFlatEdit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
 
     void upperCaseTyping_data();
@@ -80,24 +86,9 @@ private Q_SLOTS:
     void accessibleStates();
     void accessibleEditingKeepsTheFieldsRules();
     void accessibleCharacterPlaces();
-
-private:
-    int drags_ = 0;
-    QWidget* dragSource_ = nullptr;
-    talviren::DragStarter previousStarter_;
 };
 
-void TestFlatEdit::init() {
-    drags_ = 0;
-    dragSource_ = nullptr;
-    previousStarter_ = talviren::setDragStarter([this](QWidget* source) {
-        ++drags_;
-        dragSource_ = source;
-    });
-}
-
 void TestFlatEdit::cleanup() {
-    talviren::setDragStarter(previousStarter_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -230,7 +221,7 @@ void TestFlatEdit::oneLine() {
         QApplication::sendEvent(field, &request);
         QMenu* menu = openMenu();
         QVERIFY(menu);
-        QAction* paste = actionNamed(menu, "&Paste");
+        QAction* paste = actionNamed(menu, "edit-paste");
         QVERIFY(paste && paste->isEnabled());
         paste->trigger();
         menu->close();
@@ -311,9 +302,9 @@ void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus() {
         QTest::mouseRelease(sheet.result, Qt::LeftButton, {}, at);
     }
 
-    QCOMPARE(drags_, doubleClick ? 2 : 1); // a double click is a press, then a second one
-    QCOMPARE(started.count(), drags_);
-    QCOMPARE(dragSource_, sheet.result);
+    QCOMPARE(sheet.drags.count, doubleClick ? 2 : 1); // a press, then a second one
+    QCOMPARE(started.count(), sheet.drags.count);
+    QCOMPARE(sheet.drags.source, sheet.result);
     QVERIFY(sheet.first->hasFocus());
     QVERIFY(!sheet.result->hasFocus());
     QVERIFY(!sheet.result->hasSelectedText());
@@ -325,8 +316,7 @@ void TestFlatEdit::displayOnlyRealDragChangesNothing() {
     // real display it would wait for a button release that no test sends.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("a real drag needs a real mouse");
-    talviren::setDragStarter(nullptr);
-    Sheet sheet;
+    Sheet sheet(false);
     QVERIFY(sheet.show());
     sheet.first->setFocus();
     QSignalSpy started(sheet.result, &FlatEdit::dragStarted);
@@ -395,7 +385,7 @@ void TestFlatEdit::editableClickFocusesAndPlacesCaret() {
     QTest::mouseClick(sheet.first, Qt::LeftButton, {}, QPoint(3, 9));
     QVERIFY(sheet.first->hasFocus());
     QCOMPARE(sheet.first->cursorPosition(), 0);
-    QCOMPARE(drags_, 0);
+    QCOMPARE(sheet.drags.count, 0);
 }
 
 void TestFlatEdit::rightClickShowsEditMenuOnly_data() {
@@ -420,9 +410,9 @@ void TestFlatEdit::rightClickShowsEditMenuOnly() {
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(menu->parentWidget(), field);
-    QVERIFY(actionNamed(menu, "&Copy"));
-    QVERIFY(actionNamed(menu, "Select All"));
-    QAction* paste = actionNamed(menu, "&Paste");
+    QVERIFY(actionNamed(menu, "edit-copy"));
+    QVERIFY(actionNamed(menu, "select-all"));
+    QAction* paste = actionNamed(menu, "edit-paste");
     if (displayOnly)
         QVERIFY(!paste || !paste->isEnabled());
     else

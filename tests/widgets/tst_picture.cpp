@@ -1,5 +1,6 @@
 #include "widgets/picture.h"
 
+#include "../support/colours.h"
 #include "../support/recordingwindow.h"
 
 #include <QAccessible>
@@ -22,12 +23,6 @@ const QColor kRed(255, 0, 0);
 bool writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-// Colours equal within `tolerance` in each component, opaque or not.
-bool near(const QColor& a, const QColor& b, int tolerance) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 QString describe(const QColor& c) {
