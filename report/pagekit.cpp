@@ -2,6 +2,7 @@
 
 #include "charts/barchart.h"
 #include "desktop/fonts.h"
+#include "desktop/gradientbands.h"
 #include "report/linerule.h"
 
 #include <QFontMetricsF>
@@ -76,7 +77,7 @@ void PictureBox::draw(QPainter& painter, const PageMapping& mapping) {
     if (!renderer_)
         renderer_ = openVectorPicture(source_);
     if (renderer_)
-        renderer_->render(painter, r);
+        drawWithPrintableGradients(painter, [&](QPainter& p) { renderer_->render(p, r); });
 }
 
 ChartBox::ChartBox(const QString& name, const QRectF& box, const QSizeF& layoutSize,
