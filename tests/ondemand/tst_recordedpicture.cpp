@@ -51,6 +51,19 @@ Difference compare(const QImage& a, const QImage& b, int tolerance) {
     return d;
 }
 
+// Nothing when at most one pixel in a thousand differs by more than 16 in a component
+// (rounding at the edges), else how many do.
+QString unlike(const QImage& played, const QImage& expected) {
+    const Difference d = compare(played, expected, 16);
+    const int pixels = expected.width() * expected.height();
+    if (d.pixelsOver * 1000 <= pixels)
+        return {};
+    return QStringLiteral("%1 pixels of %2 differ by more than 16 (largest %3)")
+        .arg(d.pixelsOver)
+        .arg(pixels)
+        .arg(d.largest);
+}
+
 QStringList programPictures() {
     return QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.svg")}, QDir::Files);
 }
@@ -151,12 +164,8 @@ void TestRecordedPicture::drawsAsTheSvgRenderer() {
     const QImage played = renderVectorPicture(*recorded, pixels);
     QCOMPARE(played.size(), expected.size());
     // The same painter commands on the same raster engine: at most rounding at the edges.
-    const Difference d = compare(played, expected, 16);
-    QVERIFY2(d.pixelsOver * 1000 <= pixels.width() * pixels.height(),
-             qPrintable(QStringLiteral("%1 pixels of %2 differ by more than 16 (largest %3)")
-                            .arg(d.pixelsOver)
-                            .arg(pixels.width() * pixels.height())
-                            .arg(d.largest)));
+    const QString apart = unlike(played, expected);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
 void TestRecordedPicture::fillsItsBoundsAtAnyResolution_data() {
@@ -187,12 +196,8 @@ void TestRecordedPicture::fillsItsBoundsAtAnyResolution() {
     painter.setRenderHint(QPainter::Antialiasing);
     recorded->render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.end();
-    const Difference d = compare(played, expected, 16);
-    QVERIFY2(d.pixelsOver * 1000 <= pixels.width() * pixels.height(),
-             qPrintable(QStringLiteral("%1 pixels of %2 differ by more than 16 (largest %3)")
-                            .arg(d.pixelsOver)
-                            .arg(pixels.width() * pixels.height())
-                            .arg(d.largest)));
+    const QString apart = unlike(played, expected);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
 void TestRecordedPicture::unreadableRecordings_data() {
