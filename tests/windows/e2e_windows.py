@@ -561,8 +561,8 @@ class Run:
             process.wait(timeout=60)
         except subprocess.TimeoutExpired:
             raise Fatal(f"the program printing {job_file} still runs after the quit question")
-        self.checks.equal(len(jobs), jobs_before + 1, f"the page of {job_file} printed")
-        if len(jobs) <= jobs_before:
+        if not self.checks.check(len(jobs) == jobs_before + 1, f"the page of {job_file} printed",
+                                 f"{len(jobs) - jobs_before} new job(s)"):
             return None
         kept = os.path.join(self.out, job_file)
         shutil.copy(self.cups.job_files()[-1], kept)

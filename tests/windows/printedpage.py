@@ -9,7 +9,8 @@ driver), for the same sheet:
   - every word of the Linux page on the Windows page, as text, the box of each within
     0.5 mm of its place on the Linux page (pdftotext -bbox, the Windows job turned into
     PDF by Ghostscript);
-  - the job itself: no bitmap in it, and its size within a few times the Linux job's.
+  - the job itself: no bitmap in it, and its size within ten times the Linux job's (wine's
+    driver sends the fonts' glyph programs whole, as hexadecimal text).
 
     printedpage.py LINUX.pdf WINDOWS.ps   prints the measures, for a look by hand.
 """
@@ -66,9 +67,6 @@ class Page:
         left, top, right, bottom = box
         return (max(0, int(left * PER_MM)), max(0, int(top * PER_MM)),
                 min(self.width, int(right * PER_MM)), min(self.height, int(bottom * PER_MM)))
-
-    def at(self, x, y):
-        return self.grey[y * self.width + x]
 
     def ink_box(self, box):
         """The box in millimetres around the ink inside `box`; None when there is none."""
