@@ -43,10 +43,12 @@ QColor colourAt(const QGradientStops& stops, double t) {
     if (t <= stops.front().first)
         return stops.front().second;
     for (qsizetype i = 1; i < stops.size(); ++i) {
-        const auto& [position, colour] = stops.at(i);
+        const double position = stops.at(i).first;
         if (t > position)
             continue;
-        const auto& [previousPosition, previous] = stops.at(i - 1);
+        const double previousPosition = stops.at(i - 1).first;
+        const QColor& previous = stops.at(i - 1).second;
+        const QColor& colour = stops.at(i).second;
         const double span = position - previousPosition;
         const double f = span > 0 ? (t - previousPosition) / span : 1.0;
         const auto mix = [f](double a, double b) { return a + (b - a) * f; };
