@@ -2,6 +2,7 @@
 
 #include "charts/barchart.h"
 #include "desktop/fonts.h"
+#include "desktop/gradientbands.h"
 #include "product/palette.h"
 #include "report/linerule.h"
 
@@ -37,7 +38,14 @@ PageElement::~PageElement() = default;
 TextBox::TextBox(const QString& name, const QRectF& box, const QString& text, Align align,
                  double pointSize, bool bold)
     : PageElement(name, box), caption_(text), align_(align),
-      font_(arialPointFont(pointSize, bold)) {}
+      font_(arialPointFont(pointSize, bold)) {
+#ifdef Q_OS_WIN
+    // The font's own widths, as the page has them elsewhere: Windows's GDI font engine
+    // rounds each letter's advance to whole pixels of the printer (at 300 dpi the 18-point
+    // title comes out 0.8 mm wider); unhinted, Qt lays the text out with DirectWrite's.
+    font_.setHintingPreference(QFont::PreferNoHinting);
+#endif
+}
 
 void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
@@ -77,7 +85,7 @@ void PictureBox::draw(QPainter& painter, const PageMapping& mapping) {
     if (!renderer_)
         renderer_ = openVectorPicture(source_);
     if (renderer_)
-        renderer_->render(painter, r);
+        drawWithPrintableGradients(painter, [&](QPainter& p) { renderer_->render(p, r); });
 }
 
 ChartBox::ChartBox(const QString& name, const QRectF& box, const QSizeF& layoutSize,

@@ -9,6 +9,7 @@
 #include "desktop/failure.h"
 #include "desktop/ondemand.h"
 #include "product/palette.h"
+#include "report/pagekit.h"
 #include "report/printsystem.h"
 #include "report/report.h"
 
@@ -16,6 +17,7 @@
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
 #include "../support/reportboxes.h"
+#include "../support/standinwindowsprinter.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -81,6 +83,22 @@ struct Fixture {
     }
 };
 
+// The box (in millimetres) around the pixels of `area` (millimetres) that are not white, on
+// a page of `dpi`.
+QRectF inkBox(const QImage& page, const QRectF& area, int dpi) {
+    const double perMm = dpi / 25.4;
+    const QRect pixels(QPoint(int(area.left() * perMm), int(area.top() * perMm)),
+                       QPoint(int(area.right() * perMm), int(area.bottom() * perMm)));
+    QRect ink;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qMin(qMin(qRed(page.pixel(x, y)), qGreen(page.pixel(x, y))),
+                     qBlue(page.pixel(x, y))) < 235)
+                ink |= QRect(x, y, 1, 1);
+    return QRectF(ink.left() / perMm, ink.top() / perMm, (ink.width()) / perMm,
+                  ink.height() / perMm);
+}
+
 const QString kUnreachable =
     QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
 const QString kStopped = QStringLiteral(
@@ -106,6 +124,7 @@ private Q_SLOTS:
     void printAskedWhilePrintingStartsNothing();
     void printersReadAfreshAtEachPrint();
     void printerWorkOffTheGuiThread();
+    void pageOnAPrinterThatFillsNoGradient();
 };
 
 void TestReport::copyChartReplacesSeriesAndSettings() {
@@ -313,6 +332,33 @@ void TestReport::printerWorkOffTheGuiThread() {
     QVERIFY(f.printers->lastThread != QThread::currentThreadId());
     QVERIFY(!f.report.isPrinting());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestReport::pageOnAPrinterThatFillsNoGradient() {
+    // Qt's Windows print engine prints a gradient as a bitmap, and the box around them all,
+    // texts included, once there are more than ten: on a stand-in of it at 300 dpi, no
+    // gradient reaches the printer, and the header picture fills its box.
+    Fixture f;
+    f.report.copyCharts();
+    constexpr int dpi = 300;
+    StandInWindowsPrinter printer(QSize(2480, 3508), dpi);
+    QPainter painter(&printer);
+    renderPage(painter, f.report.page());
+    painter.end();
+    QCOMPARE(printer.gradientFills(), 0);
+    // The picture's letters and their shadows span 21.9 to 442.1 of its 465 units across
+    // and 8 to 80 of its 89 down; its box is 123 x 23.5 mm at 50.2, 14.2 mm. Looked for
+    // right of the bands and above the title.
+    const QRectF ink = inkBox(printer.image(), QRectF(24, 10.5, 176, 26.7), dpi);
+    const QRectF expected(QPointF(56.0, 16.3), QPointF(167.1, 35.3));
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 0.5; };
+    QVERIFY2(near(ink.left(), expected.left()) && near(ink.top(), expected.top()) &&
+                 near(ink.right(), expected.right()) && near(ink.bottom(), expected.bottom()),
+             qPrintable(QStringLiteral("the header picture's ink at %1, %2 to %3, %4 mm")
+                            .arg(ink.left())
+                            .arg(ink.top())
+                            .arg(ink.right())
+                            .arg(ink.bottom())));
 }
 
 QTEST_MAIN(TestReport)
