@@ -21,12 +21,13 @@ install (root only): installs the package with apt-get install ./....deb, starts
 installed program the way the menu does (the desktop entry's Exec line, under a
 private Xvfb and D-Bus session), waits for its window, checks its WM_CLASS against the
 desktop entry's StartupWMClass, its size, a few pixels of the worked example and, over
-AT-SPI, the worked example's first result; then removes the package and compares the
-files under /usr with those before. It also starts the installed program with no display
-(its exit status and message, as the installed manual page gives them) and compares the
-README's screenshot with the installed program's window where it shows the title and the
-author's name and address (they must match: `make screenshots` takes it again). One install runs at a time on a machine (a lock
-in /run/lock), so runs from several checkouts wait for each other.
+AT-SPI, the worked example's first result, the window's title and the author's name and
+address; then removes the package and compares the files under /usr with those before.
+It also starts the installed program with no display (its exit status and line, as the
+installed manual page gives them), and compares the README's screenshot with the
+installed program's window where it shows the title band and the author's name and
+address (`make screenshots` takes it again). One install runs at a time on a machine (a
+lock in /run/lock), so runs from several checkouts wait for each other.
 
 Exit status: 0 passed, 1 a check failed, 77 skipped (a tool is missing, or not root).
 """
@@ -451,8 +452,10 @@ def check_manual(c, root, release, files):
             warnings)
     for said in MANUAL_SAYS:
         c.check(said in text, f"the manual page says {said!r}")
+    # The icons by one pattern, the documentation by its folder, every other file by its path.
+    doc = "usr/share/doc/talviren/"
     unnamed = [f for f in sorted(files) if "/icons/" not in f and f"/{f}" not in text
-               and f"/{os.path.dirname(f)}/" not in text]
+               and not (f.startswith(doc) and f"/{doc}" in text)]
     c.check(not unnamed and ICONS_NAMED in text,
             "the manual page names every file the package installs",
             f"not named: {unnamed}" + ("" if ICONS_NAMED in text else f", {ICONS_NAMED}"))
