@@ -160,7 +160,8 @@ if [[ -f "$mark" ]]; then
     exit 0
 fi
 
-# The tools only this build needs are installed here, not by make test (scripts/packages.txt).
+# The tools only this build needs are installed here, not by make test (the group [windows]
+# of scripts/packages.txt).
 bash "$here/install-tools.sh" >&2
 
 # Debian's sources: deb-src twins of the machine's own archive entries, once, in either of
