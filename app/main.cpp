@@ -1,4 +1,4 @@
-// TALVIREN start-up: the application with its title, then its four long-lived objects in
+// TALVIREN start-up: the application with its title, then its long-lived objects in
 // order (the main window, the About window, the formula window, the report), then the
 // event loop, whose first act is to show the main window; that first showing runs the
 // calculation, so the window opens on a worked example. The system's font configuration

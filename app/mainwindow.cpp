@@ -10,8 +10,12 @@
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
 #include "desktop/nativewindowwatch.h"
+#include "product/palette.h"
 #include "product/product.h"
+#include "product/sheet.h"
 #include "report/report.h"
+#include "widgets/accessiblefactory.h"
+#include "widgets/busynotice.h"
 #include "widgets/confirmation.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
@@ -23,6 +27,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/picture.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -30,13 +35,11 @@
 #include <QLocale>
 #include <QWheelEvent>
 
+#include <tuple>
 #include <utility>
 
 namespace talviren {
 namespace {
-
-const QColor kFooterColor(255, 255, 232);
-const QColor kLinkHoverColor(255, 255, 128);
 
 // The button row: pictures square at one top, their captions below them.
 constexpr int kButtonTop = 120;
@@ -48,18 +51,27 @@ QString pictureFile(const char* file) {
     return QStringLiteral(":/pictures/") + QString::fromLatin1(file);
 }
 
+// What a screen reader sees of the main window: a window (a frame), not a bare panel.
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talviren::MainWindow"))
+        if (auto* window = qobject_cast<MainWindow*>(object))
+            return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), context_(std::move(context)),
       peers_(std::move(peers)) {
+    installAccessibleFactoryOnce(accessibleFactory);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(product::applicationTitle());
     setFixedSize(769, 566);
     setFont(sansSerifFont(11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(product::kWindowColor));
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Window, QColor(palette::kMainWindow));
+    palette.setColor(QPalette::WindowText, QColor(palette::kMainWindowText));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -72,8 +84,7 @@ MainWindow::MainWindow(Context context, Peers peers, QWidget* parent)
     // The Hume chart holds the initial focus without joining the sheet's tab cycle: Tab
     // from it goes to the sex selector. Neither chart is reached by Tab or taken by a
     // click. (setTabOrder ignores widgets that take no focus, so the order is set first.)
-    QWidget::setTabOrder(sheet_->watsonWaterField(), humeChart_);
-    QWidget::setTabOrder(humeChart_, sheet_->sexField());
+    sheet_->placeInTabOrderBefore(humeChart_, SheetRow::Sex);
     humeChart_->setFocusPolicy(Qt::NoFocus);
     watsonChart_->setFocusPolicy(Qt::NoFocus);
     humeChart_->setFocus(Qt::OtherFocusReason);
@@ -112,11 +123,12 @@ void MainWindow::buildHeaderAndButtons() {
     auto* header = new HeaderPanel(this);
     header->setObjectName(QStringLiteral("header"));
     header->setGeometry(0, 0, 769, 105);
-    header->setColor(QColor(product::kBandColor));
+    header->setColor(QColor(palette::kHeaderBand));
     auto* title = new Picture(header);
     title->setObjectName(QStringLiteral("title"));
     title->setSource(pictureFile("title.svg"));
     title->setGeometry(152, 10, 465, 89);
+    title->setAccessibleName(product::name());
 
     auto* backdrop = new Picture(this);
     backdrop->setObjectName(QStringLiteral("backdrop"));
@@ -152,27 +164,31 @@ void MainWindow::buildHeaderAndButtons() {
     for (const ButtonPlace& b : kButtons) {
         makeLabel(this, b.caption, QString::fromUtf8(b.captionText),
                   QRect(b.captionLeft, kButtonCaptionTop, b.captionWidth, kButtonCaptionHeight),
-                  arialFont(11), Qt::white, Qt::AlignHCenter | Qt::AlignTop);
+                  arialFont(11), QColor(palette::kButtonCaption), Qt::AlignHCenter | Qt::AlignTop);
         auto* button = new ImageButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setSource(pictureFile(b.file));
         button->setGeometry(b.pictureLeft, kButtonTop, kButtonSize, kButtonSize);
         button->setAccessibleName(QString::fromUtf8(b.captionText));
         this->*b.button = button;
-        connect(button, &ImageButton::clicked, this,
-                [this, action = b.action] { guarded([this, action] { (this->*action)(); }); });
+        connect(button, &ImageButton::clicked, this, [this, action = b.action] {
+            // While the window closes after a print, a press that no input event carries
+            // (a screen reader's) does nothing either.
+            if (!closeAfterPrint_)
+                guarded([this, action] { (this->*action)(); });
+        });
     }
 }
 
 void MainWindow::buildFooter() {
     makeLabel(this, "creditLine", product::creditLine(), QRect(128, 506, 513, 25), arialFont(19),
-              kFooterColor, Qt::AlignHCenter | Qt::AlignTop);
+              QColor(palette::kFooterText), Qt::AlignHCenter | Qt::AlignTop);
 
     emailLink_ = new LinkLabel(this);
     emailLink_->setObjectName(QStringLiteral("emailLink"));
     emailLink_->setGeometry(271, 528, 227, 22);
-    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), kFooterColor, kLinkHoverColor,
-                            Qt::AlignCenter);
+    emailLink_->setLinkLook(product::emailAddress(), arialFont(19), QColor(palette::kFooterText),
+                            QColor(palette::kFooterLinkHover), Qt::AlignCenter);
     emailLink_->setUrl(QStringLiteral("mailto:") + product::emailAddress());
 }
 
@@ -197,12 +213,17 @@ void MainWindow::buildCharts() {
     }
 }
 
+void MainWindow::setVisible(bool visible) {
+    if (visible && !shownOnce_)
+        centreOnScreen(this);
+    QWidget::setVisible(visible);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     if (!shownOnce_ && !event->spontaneous()) {
         shownOnce_ = true;
         // The first frame shows the worked example.
         guarded([this] { calculate(); });
-        centreOnScreen(this);
     }
     QWidget::showEvent(event);
 }
@@ -213,10 +234,23 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (peers_.isPrinting && peers_.isPrinting()) {
         event->ignore();
-        closeAfterPrint_ = true;
+        closeAfterPrint();
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// Until then the window takes no input, and says what it waits for.
+void MainWindow::closeAfterPrint() {
+    closeAfterPrint_ = true;
+    if (!closingNotice_)
+        closingNotice_ = new BusyNotice(
+            this,
+            QStringLiteral(
+                "Impression en cours : le programme se fermera dès que la page sera transmise."),
+            QRect(0, 259, 769, 48), arialFont(15, true), QColor(palette::kClosingNoticeText),
+            QColor(palette::kClosingNotice));
+    closingNotice_->show();
 }
 
 void MainWindow::printEnded() {
@@ -253,6 +287,9 @@ void MainWindow::calculate() {
     }
 }
 
+// The sheet has one result row for each text of the calculation.
+static_assert(std::tuple_size_v<decltype(ResultTexts::results)> == kSheetResultCount);
+
 void MainWindow::showResults(const ResultTexts& shown) {
     humeResult_ = shown.hume;
     watsonResult_ = shown.watson;
@@ -278,21 +315,8 @@ void MainWindow::newSheet() {
 }
 
 ReportContents MainWindow::reportContents() const {
-    const PatientSheet& s = *sheet_;
     ReportContents contents;
-    contents.surname = s.surnameField()->text();
-    contents.firstName = s.firstNameField()->text();
-    contents.birthDate = s.birthDateField()->value();
-    contents.examinationDate = s.examinationDateField()->value();
-    contents.sex = s.sexField()->currentText();
-    contents.height = s.heightField()->text();
-    contents.weight = s.weightField()->text();
-    contents.humeWater = s.humeWaterField()->text();
-    contents.humeLeanMass = s.humeLeanMassField()->text();
-    contents.humeFatMass = s.humeFatMassField()->text();
-    contents.watsonWater = s.watsonWaterField()->text();
-    contents.watsonLeanMass = s.watsonLeanMassField()->text();
-    contents.watsonFatMass = s.watsonFatMassField()->text();
+    contents.texts = sheet_->texts();
     contents.humeChart = humeChart_;
     contents.watsonChart = watsonChart_;
     return contents;
@@ -318,8 +342,13 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::askToQuit() {
-    if (confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?           "), this))
-        Q_EMIT quitConfirmed();
+    if (closeAfterPrint_) // already answered
+        return;
+    if (!confirm(QStringLiteral("Voulez-vous vraiment quitter le programme ?           "), this))
+        return;
+    if (peers_.isPrinting && peers_.isPrinting())
+        closeAfterPrint();
+    Q_EMIT quitConfirmed();
 }
 
 // A press of any button on a chart is answered with one left click at the pointer; the

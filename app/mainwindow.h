@@ -1,7 +1,7 @@
 #pragma once
 // MainWindow: the main window, and the frame for the rest of the program.
 //
-// A borderless 769 x 566 window: a header band with the title picture, a row of six image
+// A borderless 769 x 566 window: a header band with the title picture, a row of image
 // buttons from which every action starts ("Nouveau", "Calculer", "Imprimer", "Formules",
 // "A propos", "Quitter"), the patient sheet on the left (assessment/patientsheet.h), the
 // two result charts on the right (assessment/compositionchart.h), and a footer with the
@@ -29,6 +29,7 @@ namespace talviren {
 
 class BarChart;
 class BarSeries;
+class BusyNotice;
 class ImageButton;
 class LinkLabel;
 struct ReportContents;
@@ -70,8 +71,13 @@ public:
     void showAbout();    // "A propos"
     void askToQuit();    // "Quitter" and the window's context menu: the quit question
     // A print has ended (its failure shown and answered): a close asked for during the
-    // print takes effect now.
+    // print takes effect now. Until then, from the quit question's "&Oui" or the close
+    // request on, the window takes no input and says that it closes after the print.
     void printEnded();
+
+    // Centred on the screen as it is first shown, before its native window exists (see
+    // desktop/centre.h).
+    void setVisible(bool visible) override;
 
     const PatientSheet& sheet() const { return *sheet_; }
     const RegionalSettings& regionalSettings() const { return context_.regional; }
@@ -114,6 +120,7 @@ private:
     void fillCharts(const ResultTexts& shown);
     void answerChartPress(Qt::MouseButton button);
     ReportContents reportContents() const;
+    void closeAfterPrint();
 
     std::unique_ptr<PatientSheet> sheet_;
     Context context_;
@@ -135,6 +142,7 @@ private:
     BarSeries* humeSeries_ = nullptr;
     BarSeries* watsonSeries_ = nullptr;
     bool closeAfterPrint_ = false;
+    BusyNotice* closingNotice_ = nullptr;
 };
 
 } // namespace talviren

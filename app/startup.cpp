@@ -8,6 +8,7 @@
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "report/report.h"
+#include "widgets/boxframe.h"
 #include "widgets/picture.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ void showDefaultErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, product::applicationTitle(), errorBoxMessage(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    frameBox(&box);
     box.exec();
 }
 

@@ -34,11 +34,11 @@ void prepareApplication(QApplication& app);
 // Loads Qt's French texts; returns the installed translator, or nullptr when none is found.
 QTranslator* installFrenchTranslations(QApplication& app);
 
-// The owner of the program's four long-lived objects, created in this order: the main
-// window, the About window, the formula window and the report. Each is handed what it needs
-// at its construction; the main window reaches the other three through this owner, so it
-// can be made first. The two reference windows have the main window as their parent and
-// are destroyed before it. Destroyed together at the end.
+// The owner of the program's long-lived objects, created in this order: the main window,
+// the About window, the formula window and the report. Each is handed what it needs at its
+// construction; the main window reaches the others through this owner, so it can be made
+// first. The two reference windows have the main window as their parent and are destroyed
+// before it. Destroyed together at the end.
 class ProgramObjects {
 public:
     ProgramObjects();

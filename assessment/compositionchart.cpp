@@ -3,12 +3,10 @@
 #include "charts/barchart.h"
 #include "charts/barseries.h"
 #include "desktop/fonts.h"
-#include "product/product.h"
+#include "product/palette.h"
 
 namespace talviren {
 namespace {
-
-const QColor kMarkBackground(255, 255, 183);
 
 struct Compartment {
     const char* label;
@@ -17,21 +15,21 @@ struct Compartment {
 };
 
 const Compartment kCompartments[] = {
-    {"MAIGRE", QColor(255, 128, 0), &CompositionResult::dryLeanMass},
-    {"EAU", QColor(255, 128, 128), &CompositionResult::totalWater},
-    {"GRASSE", QColor(168, 0, 0), &CompositionResult::fatMass},
+    {"MAIGRE", QColor(palette::kDryLeanMassBar), &CompositionResult::dryLeanMass},
+    {"EAU", QColor(palette::kWaterBar), &CompositionResult::totalWater},
+    {"GRASSE", QColor(palette::kFatMassBar), &CompositionResult::fatMass},
 };
 
 ChartSettings compositionChartSettings(const QString& title) {
     ChartSettings s;
-    s.panelColor = QColor(product::kWindowColor);
+    s.panelColor = QColor(palette::kChartPanel);
     s.title.text = title;
     s.title.font = arialFont(16, true);
-    s.title.color = Qt::white;
-    s.title.bandColor = QColor(product::kWindowColor);
+    s.title.color = QColor(palette::kChartTitle);
+    s.title.bandColor = QColor(palette::kChartTitleBand);
     s.depthPercent = 12;
     s.bottomAxis.labelFont = arialFont(11);
-    s.bottomAxis.labelColor = Qt::white;
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     return s;
 }
 
@@ -39,12 +37,12 @@ BarSeriesSettings compositionSeriesSettings() {
     BarSeriesSettings s;
     s.barWidthPercent = 80;
     s.marks.style = MarkStyle::Percent;
-    s.marks.backgroundColor = kMarkBackground;
-    s.marks.frameColor = Qt::black;
+    s.marks.backgroundColor = QColor(palette::kMarkBackground);
+    s.marks.frameColor = QColor(palette::kMarkFrame);
     s.marks.font = arialFont(11);
-    s.marks.fontColor = Qt::black;
+    s.marks.fontColor = QColor(palette::kMarkText);
     s.marks.arrowLength = 20;
-    s.marks.arrowColor = Qt::white;
+    s.marks.arrowColor = QColor(palette::kMarkArrow);
     return s;
 }
 

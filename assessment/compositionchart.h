@@ -19,7 +19,7 @@ class BarSeries;
 // returns that series (owned by the chart).
 BarSeries* configureCompositionChart(BarChart& chart, const QString& title);
 
-// Replaces the points of series with the three compartments of result, in the order
+// Replaces the points of series with the compartments of result, in the order
 // "MAIGRE" (dry lean mass), "EAU" (water), "GRASSE" (fat), each in its colour, with the
 // given marks in the same order (the calculation's, core/calculation.h).
 void fillCompositionChart(BarSeries& series, const CompositionResult& result,

@@ -1,7 +1,9 @@
 #include "assessment/patientsheet.h"
 
 #include "assessment/regional.h"
+#include "core/composition.h"
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -11,12 +13,12 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <utility>
+#include <algorithm>
 
 namespace talviren {
 namespace {
 
-// Layout of the sheet, in pixels of the window's client area.
+// The sheet's columns, in pixels of the window's client area.
 constexpr int kCaptionLeft = 34;
 constexpr int kCaptionHeight = 20;
 constexpr int kUnitLeft = 196;
@@ -24,179 +26,240 @@ constexpr int kUnitWidth = 33;
 constexpr int kFieldLeft = 248;
 constexpr int kFieldWidth = 105;
 constexpr int kFieldHeight = 19;
-constexpr int kSpinHeight = 20;
+constexpr int kWholeNumberHeight = 20;
 
-const QColor kCaptionColor(255, 255, 255);
-const QColor kHeadingColor(255, 209, 87);
-const QColor kWhiteField(255, 255, 255);
-const QColor kYellowField(255, 248, 179);
-
-void caption(QWidget* window, const char* name, const QString& text, int top, int width) {
-    makeLabel(window, name, text, QRect(kCaptionLeft, top, width, kCaptionHeight), arialFont(11),
-              kCaptionColor, Qt::AlignLeft | Qt::AlignVCenter);
+QString latin1(const char* text) {
+    return QString::fromLatin1(text);
 }
 
-void unit(QWidget* window, const char* name, const QString& text, int top) {
-    makeLabel(window, name, text, QRect(kUnitLeft, top, kUnitWidth, kCaptionHeight), arialFont(11),
-              kCaptionColor, Qt::AlignRight | Qt::AlignVCenter);
+QString name(const SheetRowSpec& row, const char* part) {
+    return latin1(row.name) + latin1(part);
 }
 
-template <class Field> Field* place(Field* field, const char* name, int top, int height) {
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(kFieldLeft, top, kFieldWidth, height);
-    return field;
+// Captions, units and headings: transparent labels beneath the fields.
+QLabel* label(QWidget* window, const QString& name, const QString& text, const QRect& place,
+              bool bold, QRgb colour, Qt::Alignment horizontal) {
+    return makeLabel(window, qPrintable(name), text, place, arialFont(11, bold), QColor(colour),
+                     horizontal | Qt::AlignVCenter);
 }
 
-FlatEdit* textField(QWidget* window, const char* name, int top, const QString& accessibleName) {
-    auto* edit = place(new FlatEdit(window), name, top, kFieldHeight);
-    edit->setFieldColor(kWhiteField);
-    edit->setAccessibleName(accessibleName);
-    return edit;
+QString accessibleName(const SheetRowSpec& row) {
+    const SheetHeading* heading = sheetHeading(row.group);
+    const QString caption = sheetPageCaption(row);
+    return heading ? caption + QStringLiteral(" (") + latin1(heading->formula) + u')' : caption;
 }
 
-FlatEdit* resultField(QWidget* window, const char* name, int top, const QString& accessibleName) {
-    FlatEdit* edit = textField(window, name, top, accessibleName);
-    edit->setDisplayOnly(true);
-    return edit;
+QWidget* makeField(QWidget* window, const SheetRowSpec& row, const DateLayout& dates) {
+    const QColor text(palette::kTextField);
+    const QColor choice(palette::kChoiceField);
+    switch (row.field) {
+    case SheetField::Capitals:
+    case SheetField::Text:
+    case SheetField::Result: {
+        auto* edit = new FlatEdit(window);
+        edit->setFieldColor(text);
+        if (row.field == SheetField::Capitals)
+            edit->setUpperCase(true);
+        if (row.field == SheetField::Result)
+            edit->setDisplayOnly(true);
+        return edit;
+    }
+    case SheetField::Date:
+    case SheetField::ShownDate: {
+        auto* edit = new FlatMaskEdit(window);
+        edit->setFieldColor(text);
+        if (row.field == SheetField::ShownDate)
+            edit->setReadOnly(true);
+        edit->setDateLayout(dates);
+        return edit;
+    }
+    case SheetField::Choice: {
+        auto* box = new FlatComboBox(window);
+        box->setFieldColor(choice);
+        // The wheel never takes the focus (it goes to the control that has it).
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->addItems({QString::fromUtf8(kMale), QString::fromUtf8(kFemale)});
+        box->setCurrentIndex(-1);
+        return box;
+    }
+    case SheetField::WholeNumber: {
+        auto* spin = new FlatSpinEdit(window);
+        spin->setFieldColor(choice);
+        spin->setRange(row.minimum, row.maximum);
+        return spin;
+    }
+    }
+    return nullptr;
 }
 
-FlatMaskEdit* dateField(QWidget* window, const char* name, int top, const QString& accessibleName) {
-    auto* edit = place(new FlatMaskEdit(window), name, top, kFieldHeight);
-    edit->setFieldColor(kWhiteField);
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
-
-FlatSpinEdit* spinField(QWidget* window, const char* name, int top, int min, int max,
-                        const QString& text, const QString& accessibleName) {
-    auto* spin = place(new FlatSpinEdit(window), name, top, kSpinHeight);
-    spin->setFieldColor(kYellowField);
-    spin->setRange(min, max);
-    spin->setText(text);
-    spin->setAccessibleName(accessibleName);
-    return spin;
+int fieldHeight(const SheetRowSpec& row) {
+    return row.field == SheetField::WholeNumber ? kWholeNumberHeight : kFieldHeight;
 }
 
 } // namespace
 
 PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     // Captions, units and headings first: they lie beneath the fields.
-    caption(w, "surnameCaption", QStringLiteral("Nom"), 127, 63);
-    caption(w, "firstNameCaption", QStringLiteral("Prénom"), 151, 99);
-    caption(w, "birthDateCaption", QStringLiteral("Date de naissance"), 175, 99);
-    caption(w, "examinationDateCaption", QStringLiteral("Date de l' examen"), 199, 99);
-    caption(w, "sexCaption", QStringLiteral("Sexe du sujet"), 223, 99);
-    caption(w, "heightCaption", QStringLiteral("Taille"), 248, 71);
-    unit(w, "heightUnit", QStringLiteral("cm"), 248);
-    caption(w, "weightCaption", QStringLiteral("Poids corporel"), 273, 99);
-    unit(w, "weightUnit", QStringLiteral("kg"), 273);
-    makeLabel(w, "humeHeading", QStringLiteral("Forrmule de Hume"),
-              QRect(kCaptionLeft, 293, 207, kCaptionHeight), arialFont(11, true), kHeadingColor,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    caption(w, "humeWaterCaption", QStringLiteral("Eau corporelle totale"), 311, 167);
-    unit(w, "humeWaterUnit", QStringLiteral("kg"), 311);
-    caption(w, "humeLeanMassCaption", QStringLiteral("Masse maigre non hydrique "), 335, 143);
-    unit(w, "humeLeanMassUnit", QStringLiteral("kg"), 335);
-    caption(w, "humeFatMassCaption", QStringLiteral("Masse grasse totale"), 359, 159);
-    unit(w, "humeFatMassUnit", QStringLiteral("kg"), 359);
-    makeLabel(w, "watsonHeading", QStringLiteral("Formule de Watson"),
-              QRect(kCaptionLeft, 381, 135, kCaptionHeight), arialFont(11, true), kHeadingColor,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    caption(w, "watsonWaterCaption", QStringLiteral("Eau corporelle totale "), 399, 159);
-    unit(w, "watsonWaterUnit", QStringLiteral("kg"), 399);
-    caption(w, "watsonLeanMassCaption", QStringLiteral("Masse maigre non hydrique"), 423, 159);
-    unit(w, "watsonLeanMassUnit", QStringLiteral("kg"), 423);
-    caption(w, "watsonFatMassCaption", QStringLiteral("Masse grasse totale"), 447, 127);
-    unit(w, "watsonFatMassUnit", QStringLiteral("kg"), 447);
+    std::array<QLabel*, kSheetRowCount> captions{};
+    for (const SheetRowSpec& row : kSheetRows) {
+        if (const SheetHeading* heading = sheetHeadingAbove(row.row))
+            label(w, latin1(heading->name), QString::fromUtf8(heading->caption),
+                  QRect(kCaptionLeft, heading->top, heading->width, kCaptionHeight), true,
+                  palette::kSheetHeading, Qt::AlignLeft);
+        captions[static_cast<std::size_t>(row.row)] =
+            label(w, name(row, "Caption"), QString::fromUtf8(row.caption),
+                  QRect(kCaptionLeft, row.window.top, row.window.captionWidth, kCaptionHeight),
+                  false, palette::kSheetCaption, Qt::AlignLeft);
+        if (*row.unit)
+            label(w, name(row, "Unit"), QString::fromUtf8(row.unit),
+                  QRect(kUnitLeft, row.window.top, kUnitWidth, kCaptionHeight), false,
+                  palette::kSheetCaption, Qt::AlignRight);
+    }
 
-    surname_ = textField(w, "surnameField", 127, QStringLiteral("Nom"));
-    surname_->setUpperCase(true);
-    surname_->setText(QStringLiteral("COMPOSITION"));
-    firstName_ = textField(w, "firstNameField", 151, QStringLiteral("Prénom"));
-    firstName_->setText(QStringLiteral("Rozoded"));
-    birthDate_ = dateField(w, "birthDateField", 175, QStringLiteral("Date de naissance"));
-    examinationDate_ =
-        dateField(w, "examinationDateField", 199, QStringLiteral("Date de l' examen"));
-    examinationDate_->setReadOnly(true);
-    const DateLayout layout = dateLayoutOf(regional);
-    birthDate_->setDateLayout(layout);
-    examinationDate_->setDateLayout(layout);
-
-    sex_ = place(new FlatComboBox(w), "sexField", 223, kFieldHeight);
-    sex_->setFieldColor(kYellowField);
-    // The wheel never takes the focus (it goes to the control that has it).
-    sex_->setFocusPolicy(Qt::StrongFocus);
-    sex_->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
-    sex_->setCurrentIndex(-1);
-    sex_->setAccessibleName(QStringLiteral("Sexe du sujet"));
-
-    height_ =
-        spinField(w, "heightField", 247, 30, 250, QStringLiteral("170"), QStringLiteral("Taille"));
-    weight_ = spinField(w, "weightField", 272, 1, 200, QStringLiteral("70"),
-                        QStringLiteral("Poids corporel"));
-
-    const QString hume = QStringLiteral(" (Hume)");
-    const QString watson = QStringLiteral(" (Watson)");
-    humeWater_ =
-        resultField(w, "humeWaterField", 311, QStringLiteral("Eau corporelle totale") + hume);
-    humeLeanMass_ = resultField(w, "humeLeanMassField", 335,
-                                QStringLiteral("Masse maigre non hydrique") + hume);
-    humeFatMass_ =
-        resultField(w, "humeFatMassField", 359, QStringLiteral("Masse grasse totale") + hume);
-    watsonWater_ =
-        resultField(w, "watsonWaterField", 399, QStringLiteral("Eau corporelle totale") + watson);
-    watsonLeanMass_ = resultField(w, "watsonLeanMassField", 423,
-                                  QStringLiteral("Masse maigre non hydrique") + watson);
-    watsonFatMass_ =
-        resultField(w, "watsonFatMassField", 447, QStringLiteral("Masse grasse totale") + watson);
-
-    // Each caption labels its field, so screen readers read the field by its caption.
-    const std::pair<const char*, QWidget*> captioned[] = {
-        {"surnameCaption", surname_},
-        {"firstNameCaption", firstName_},
-        {"birthDateCaption", birthDate_},
-        {"examinationDateCaption", examinationDate_},
-        {"sexCaption", sex_},
-        {"heightCaption", height_},
-        {"weightCaption", weight_},
-        {"humeWaterCaption", humeWater_},
-        {"humeLeanMassCaption", humeLeanMass_},
-        {"humeFatMassCaption", humeFatMass_},
-        {"watsonWaterCaption", watsonWater_},
-        {"watsonLeanMassCaption", watsonLeanMass_},
-        {"watsonFatMassCaption", watsonFatMass_}};
-    for (const auto& [label, field] : captioned)
-        w->findChild<QLabel*>(QLatin1String(label), Qt::FindDirectChildrenOnly)->setBuddy(field);
+    const DateLayout dates = dateLayoutOf(regional);
+    for (const SheetRowSpec& row : kSheetRows) {
+        QWidget* made = makeField(w, row, dates);
+        made->setObjectName(name(row, "Field"));
+        made->setGeometry(kFieldLeft, row.window.fieldTop, kFieldWidth, fieldHeight(row));
+        made->setAccessibleName(accessibleName(row));
+        fields_[static_cast<std::size_t>(row.row)] = made;
+        if (row.start)
+            setText(row.row, QString::fromUtf8(row.start));
+        // Screen readers read the field by its caption.
+        captions[static_cast<std::size_t>(row.row)]->setBuddy(made);
+    }
 
     const auto cycle = tabCycle();
     for (std::size_t i = 0; i + 1 < cycle.size(); ++i)
         QWidget::setTabOrder(cycle[i], cycle[i + 1]);
 }
 
+template <class Field> Field* PatientSheet::fieldOf(SheetRow row) const {
+    return static_cast<Field*>(field(row));
+}
+
 void PatientSheet::completeStartValues(const QDate& today) {
-    birthDate_->setValue(birthDate_->dateLayout().text(1963, 5, 3));
-    examinationDate_->setValue(examinationDate_->dateLayout().text(today));
-    sex_->setCurrentIndex(0);
+    birthDateField()->setValue(birthDateField()->dateLayout().text(1963, 5, 3));
+    examinationDateField()->setValue(examinationDateField()->dateLayout().text(today));
+    sexField()->setCurrentIndex(0);
 }
 
 void PatientSheet::clear() {
-    surname_->clear();
-    firstName_->clear();
-    birthDate_->clear();
-    height_->setText(QStringLiteral("150"));
-    weight_->setText(QStringLiteral("50"));
-    for (FlatEdit* field : resultFields())
-        field->clear();
+    for (const SheetRowSpec& row : kSheetRows)
+        if (row.cleared)
+            setText(row.row, QString::fromUtf8(row.cleared));
 }
 
-std::array<FlatEdit*, 6> PatientSheet::resultFields() const {
-    return {humeWater_, humeLeanMass_, humeFatMass_, watsonWater_, watsonLeanMass_, watsonFatMass_};
+QString PatientSheet::text(SheetRow row) const {
+    switch (sheetRow(row).field) {
+    case SheetField::Capitals:
+    case SheetField::Text:
+    case SheetField::Result:
+        return fieldOf<FlatEdit>(row)->text();
+    case SheetField::Date:
+    case SheetField::ShownDate:
+        return fieldOf<FlatMaskEdit>(row)->value();
+    case SheetField::Choice:
+        return fieldOf<FlatComboBox>(row)->currentText();
+    case SheetField::WholeNumber:
+        return fieldOf<FlatSpinEdit>(row)->text();
+    }
+    return {};
 }
 
-std::array<QWidget*, 11> PatientSheet::tabCycle() const {
-    return {surname_,       firstName_,    birthDate_,   examinationDate_,
-            humeWater_,     humeLeanMass_, humeFatMass_, watsonLeanMass_,
-            watsonFatMass_, watsonWater_,  sex_};
+SheetTexts PatientSheet::texts() const {
+    SheetTexts texts;
+    for (const SheetRowSpec& row : kSheetRows)
+        texts[row.row] = text(row.row);
+    return texts;
+}
+
+// Set by the program: an empty text empties a text field as QLineEdit::clear() does.
+void PatientSheet::setText(SheetRow row, const QString& text) {
+    switch (sheetRow(row).field) {
+    case SheetField::Capitals:
+    case SheetField::Text:
+    case SheetField::Result:
+        if (text.isEmpty())
+            fieldOf<FlatEdit>(row)->clear();
+        else
+            fieldOf<FlatEdit>(row)->setText(text);
+        return;
+    case SheetField::Date:
+    case SheetField::ShownDate:
+        fieldOf<FlatMaskEdit>(row)->setValue(text);
+        return;
+    case SheetField::Choice:
+        fieldOf<FlatComboBox>(row)->setCurrentIndex(fieldOf<FlatComboBox>(row)->findText(text));
+        return;
+    case SheetField::WholeNumber:
+        fieldOf<FlatSpinEdit>(row)->setText(text);
+        return;
+    }
+}
+
+std::array<FlatEdit*, kSheetResultCount> PatientSheet::resultFields() const {
+    std::array<FlatEdit*, kSheetResultCount> results{};
+    std::size_t next = 0;
+    for (const SheetRowSpec& row : kSheetRows)
+        if (row.field == SheetField::Result)
+            results[next++] = fieldOf<FlatEdit>(row.row);
+    return results;
+}
+
+std::array<QWidget*, std::size(kSheetTabCycle)> PatientSheet::tabCycle() const {
+    std::array<QWidget*, std::size(kSheetTabCycle)> cycle{};
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        cycle[i] = field(kSheetTabCycle[i]);
+    return cycle;
+}
+
+void PatientSheet::placeInTabOrderBefore(QWidget* widget, SheetRow row) const {
+    const auto cycle = tabCycle();
+    const auto at = std::find(cycle.begin(), cycle.end(), field(row));
+    QWidget* before = at == cycle.begin() ? cycle.back() : *(at - 1);
+    QWidget::setTabOrder(before, widget);
+    QWidget::setTabOrder(widget, field(row));
+}
+
+FlatEdit* PatientSheet::surnameField() const {
+    return fieldOf<FlatEdit>(SheetRow::Surname);
+}
+FlatEdit* PatientSheet::firstNameField() const {
+    return fieldOf<FlatEdit>(SheetRow::FirstName);
+}
+FlatMaskEdit* PatientSheet::birthDateField() const {
+    return fieldOf<FlatMaskEdit>(SheetRow::BirthDate);
+}
+FlatMaskEdit* PatientSheet::examinationDateField() const {
+    return fieldOf<FlatMaskEdit>(SheetRow::ExaminationDate);
+}
+FlatComboBox* PatientSheet::sexField() const {
+    return fieldOf<FlatComboBox>(SheetRow::Sex);
+}
+FlatSpinEdit* PatientSheet::heightField() const {
+    return fieldOf<FlatSpinEdit>(SheetRow::Height);
+}
+FlatSpinEdit* PatientSheet::weightField() const {
+    return fieldOf<FlatSpinEdit>(SheetRow::Weight);
+}
+FlatEdit* PatientSheet::humeWaterField() const {
+    return fieldOf<FlatEdit>(SheetRow::HumeWater);
+}
+FlatEdit* PatientSheet::humeLeanMassField() const {
+    return fieldOf<FlatEdit>(SheetRow::HumeLeanMass);
+}
+FlatEdit* PatientSheet::humeFatMassField() const {
+    return fieldOf<FlatEdit>(SheetRow::HumeFatMass);
+}
+FlatEdit* PatientSheet::watsonWaterField() const {
+    return fieldOf<FlatEdit>(SheetRow::WatsonWater);
+}
+FlatEdit* PatientSheet::watsonLeanMassField() const {
+    return fieldOf<FlatEdit>(SheetRow::WatsonLeanMass);
+}
+FlatEdit* PatientSheet::watsonFatMassField() const {
+    return fieldOf<FlatEdit>(SheetRow::WatsonFatMass);
 }
 
 } // namespace talviren

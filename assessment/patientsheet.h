@@ -1,12 +1,12 @@
 #pragma once
-// The patient sheet: the left half of the main window. Seven fields describe one patient
-// (surname, first name, birth date, examination date, sex, height, weight) and six
-// read-only fields show the results of the two formulas. The fields themselves hold the
-// values: what the user sees is what is computed with and printed. The sheet creates its
-// captions and fields as children of the window, at their fixed places, so they share the
-// window's stacking and tab order.
+// The patient sheet: the left half of the main window, one row of product/sheet.h after the
+// other, each a caption, a field and, where the row has one, a unit; the formulas' results
+// under their headings. The fields themselves hold the values: what the user sees is what
+// is computed with and printed. The sheet creates its captions and fields as children of
+// the window, at their fixed places, so they share the window's stacking and tab order.
 
 #include "core/regionalsettings.h"
+#include "product/sheet.h"
 
 #include <QDate>
 #include <QString>
@@ -26,8 +26,8 @@ class FlatSpinEdit;
 class PatientSheet {
 public:
     // Creates the captions, units, headings and fields on window, with their fixed start
-    // values (surname, first name, height, weight; no sex selected).
-    // The date fields take the order and separator of the regional settings.
+    // values (no sex selected, the dates empty). Each caption labels its field for screen
+    // readers. The date fields take the order and separator of the regional settings.
     explicit PatientSheet(QWidget* window,
                           const RegionalSettings& regional = RegionalSettings::french());
 
@@ -36,46 +36,46 @@ public:
     // selected.
     void completeStartValues(const QDate& today);
 
-    // "Nouveau": empties surname, first name, birth date and the six result fields (in
-    // their order), and sets height "150" and weight "50". The focus is the caller's.
+    // "Nouveau": each row in turn takes its text after "Nouveau" (emptied, set, or kept).
+    // The focus is the caller's.
     void clear();
 
-    // The six result fields in the order the calculation writes them: Hume water, lean
-    // mass, fat mass, Watson water, lean mass, fat mass.
-    std::array<FlatEdit*, 6> resultFields() const;
+    // The field of a row.
+    QWidget* field(SheetRow row) const { return fields_[static_cast<std::size_t>(row)]; }
+    // A row's text as its field shows it: a date's whole masked text with its blanks
+    // ("  /  /    " when empty), the selected item's text.
+    QString text(SheetRow row) const;
+    SheetTexts texts() const;
+
+    // The result fields in the order the calculation writes them.
+    std::array<FlatEdit*, kSheetResultCount> resultFields() const;
 
     // The fields' tab cycle, forward.
-    std::array<QWidget*, 11> tabCycle() const;
+    std::array<QWidget*, std::size(kSheetTabCycle)> tabCycle() const;
+    // Puts widget into the tab order just before the field of row, without making it a
+    // field of the cycle (it may take no focus from Tab, and then Tab goes past it).
+    void placeInTabOrderBefore(QWidget* widget, SheetRow row) const;
 
     // The fields, by what they hold.
-    FlatEdit* surnameField() const { return surname_; }
-    FlatEdit* firstNameField() const { return firstName_; }
-    FlatMaskEdit* birthDateField() const { return birthDate_; }
-    FlatMaskEdit* examinationDateField() const { return examinationDate_; }
-    FlatComboBox* sexField() const { return sex_; }
-    FlatSpinEdit* heightField() const { return height_; }
-    FlatSpinEdit* weightField() const { return weight_; }
-    FlatEdit* humeWaterField() const { return humeWater_; }
-    FlatEdit* humeLeanMassField() const { return humeLeanMass_; }
-    FlatEdit* humeFatMassField() const { return humeFatMass_; }
-    FlatEdit* watsonWaterField() const { return watsonWater_; }
-    FlatEdit* watsonLeanMassField() const { return watsonLeanMass_; }
-    FlatEdit* watsonFatMassField() const { return watsonFatMass_; }
+    FlatEdit* surnameField() const;
+    FlatEdit* firstNameField() const;
+    FlatMaskEdit* birthDateField() const;
+    FlatMaskEdit* examinationDateField() const;
+    FlatComboBox* sexField() const;
+    FlatSpinEdit* heightField() const;
+    FlatSpinEdit* weightField() const;
+    FlatEdit* humeWaterField() const;
+    FlatEdit* humeLeanMassField() const;
+    FlatEdit* humeFatMassField() const;
+    FlatEdit* watsonWaterField() const;
+    FlatEdit* watsonLeanMassField() const;
+    FlatEdit* watsonFatMassField() const;
 
 private:
-    FlatEdit* surname_;
-    FlatEdit* firstName_;
-    FlatMaskEdit* birthDate_;
-    FlatMaskEdit* examinationDate_;
-    FlatComboBox* sex_;
-    FlatSpinEdit* height_;
-    FlatSpinEdit* weight_;
-    FlatEdit* humeWater_;
-    FlatEdit* humeLeanMass_;
-    FlatEdit* humeFatMass_;
-    FlatEdit* watsonWater_;
-    FlatEdit* watsonLeanMass_;
-    FlatEdit* watsonFatMass_;
+    template <class Field> Field* fieldOf(SheetRow row) const;
+    void setText(SheetRow row, const QString& text);
+
+    std::array<QWidget*, kSheetRowCount> fields_{};
 };
 
 } // namespace talviren

@@ -2,7 +2,8 @@
 // baseline against which bench_startup.sh measures the program's start-up time and memory.
 // Same Qt, same compiler flags, nothing of the program. With --label the window also shows
 // one line of text, so that the font set-up (fontconfig, a first glyph cache), which a
-// window without text never needs, is part of the baseline too.
+// window without text never needs and any program that shows words pays, is part of the
+// baseline: the start-up goal is set against that one.
 
 #include <QApplication>
 #include <QLabel>

@@ -4,9 +4,11 @@
 #   bench/bench_startup.sh [build-folder] [runs]      (defaults: build, 21)
 #
 # Both executables come from the same build folder and the same Qt: <build>/talviren and
-# <build>/bench/bare_window (a QWidget of 769 x 566 shown centred; built here when missing).
-# The bare window draws no text, so it never sets up fonts; the same window with one label
-# ("bare + label") is measured too, to show what of the difference is font set-up.
+# <build>/bench/bare_window (a QWidget of 769 x 566 shown centred; built here when missing),
+# measured twice: bare, drawing no text, so that it never sets up fonts, and with one label
+# ("bare + label"), which pays Qt's first text set-up as any program that shows words does.
+# The start-up goal is set against the window with the label; the ratio to the bare one
+# shows beside it what of the difference is that set-up.
 # They run on a private Xvfb display with a private D-Bus session bus (tests/e2e/xsession.py),
 # under the same environment (xcb, French regional settings), one after the other in turns,
 # after one unmeasured warm-up run each.
@@ -27,10 +29,10 @@
 #
 # Memory: VmRSS of /proc/<pid>/status after 2 s of idling past the first paint.
 #
-# The figures are medians of the runs; the ratios are program / bare window (and, for
-# information, program / bare + label), with the goals start-up <= 1.5 x and memory
-# <= 1.5 x against the bare window. The start-up ratio of each round's two runs is
-# summed up as well (median and middle half), to show how far the machine drifted.
+# The figures are medians of the runs; the ratios are program / bare window and program /
+# bare + label, with the goals start-up <= 1.2 x against bare + label and memory <= 1.5 x
+# against the bare window. The start-up ratio of each round's runs is summed up as well
+# (median and middle half), to show how far the machine drifted.
 # Exit status 0 (set STRICT=1 to exit 1 when a goal is missed).
 set -euo pipefail
 

@@ -1,5 +1,7 @@
 #include "charts/chartpainters.h"
 
+#include "desktop/gradientbands.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -28,8 +30,15 @@ void paintBox(QPainter& painter, const BarGeometry& g, const QColor& color, doub
         painter.drawPolygon(g.side);
     }
     if (g.front.height() > 0 && g.front.width() > 0) {
-        painter.setBrush(frontBrush(g, color));
-        painter.drawRect(g.front);
+        const QBrush front = frontBrush(g, color);
+        if (paintsGradients(painter)) {
+            painter.setBrush(front);
+            painter.drawRect(g.front);
+        } else {
+            QPainterPath face;
+            face.addRect(g.front);
+            fillWithBands(painter, face, front);
+        }
     }
 }
 

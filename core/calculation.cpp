@@ -44,9 +44,11 @@ Assessment assess(const SheetInput& sheet, const RegionalSettings& regional) {
         return {};
     const std::optional<CalendarDate> date = readDate(sheet.birthDate, regional.shortDatePattern,
                                                       regional.dateSeparator, sheet.currentYear);
-    if (!date)
+    const int age = date ? sheet.currentYear - date->year : 0;
+    // A birth year after the year of the calculation is a wrong date, not a negative age
+    // for the formulas to take (born in 9999, a man of 70 kg would hold 803 kg of water).
+    if (!date || age < 0)
         return failed(sheet.birthDate, "n'est pas une date correcte");
-    const int age = sheet.currentYear - date->year;
 
     const std::optional<int> height = parseInteger(sheet.height);
     if (!height)

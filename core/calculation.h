@@ -1,8 +1,8 @@
 #pragma once
 // One calculation of a patient sheet, as "Calculer" runs it: the sheet's texts read as the
 // calculation reads them (birth date, height, weight, sex), both formulas, and everything
-// shown from their results: the six result texts of the sheet and the three percent marks
-// of each chart. Pure: the same sheet, year and regional settings give the same outcome.
+// shown from their results: the result texts of the sheet and the percent marks of each
+// chart. Pure: the same sheet, year and regional settings give the same outcome.
 
 #include "core/composition.h"
 #include "core/regionalsettings.h"
@@ -53,7 +53,9 @@ struct Assessment {
 };
 
 // Calculates the sheet. Reading stops at the first text that cannot be read, in the order
-// birth date, height, weight; the birth date is read by the regional short-date pattern.
+// birth date, height, weight; the birth date is read by the regional short-date pattern,
+// and one whose year comes after currentYear (a negative age) fails as a date that cannot
+// be read. Ages from 0 up are calculated, whatever the month and day.
 Assessment assess(const SheetInput& sheet, const RegionalSettings& regional);
 
 } // namespace talviren

@@ -21,7 +21,8 @@ public:
 
 using FailurePresenter = std::function<void(const QString& message)>;
 
-// Installs the presenter; returns the previous one (so tests can restore it).
+// Installs the presenter for the whole program and returns the previous one, as
+// qInstallMessageHandler() does for Qt's messages (so tests can restore it).
 FailurePresenter setFailurePresenter(FailurePresenter presenter);
 
 // Shows a message through the installed presenter.

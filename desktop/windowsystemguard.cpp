@@ -1,7 +1,10 @@
 #include "desktop/windowsystemguard.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -44,7 +47,7 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtFatalMsg) {
         // Within the application object's constructor, a fatal message means the window
         // system could not be reached; Qt would abort right after this handler returns.
-        const QByteArray line = (WindowSystemGuard::failureMessage() + u'\n').toLocal8Bit();
+        const QByteArray line = (WindowSystemGuard::failureMessage(message) + u'\n').toLocal8Bit();
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(nullptr);
         // No destructors and no exit handlers: the application object is half built and
@@ -67,9 +70,36 @@ void guardHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-QString WindowSystemGuard::failureMessage() {
+QString WindowSystemGuard::failureMessage(const QString& qtMessage) {
+    if (waylandPlatformMissing(qtMessage))
+        return QStringLiteral("TALVIREN ne peut pas d\u00e9marrer : la plateforme Wayland de Qt "
+                              "n'est pas install\u00e9e (paquet qt6-wayland).");
     return QStringLiteral("TALVIREN ne peut pas d\u00e9marrer : aucun \u00e9cran n'est disponible "
                           "pour ouvrir sa fen\u00eatre.");
+}
+
+bool WindowSystemGuard::waylandPlatformMissing(const QString& qtMessage) {
+    // libwayland's rule: WAYLAND_DISPLAY is a socket's path, or its name in XDG_RUNTIME_DIR.
+    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        return false;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!display.startsWith(u'/') && runtime.isEmpty())
+        return false;
+    const QString socket = display.startsWith(u'/') ? display : runtime + u'/' + display;
+    if (!QFileInfo::exists(socket))
+        return false;
+    // Qt's fatal message ends with the platforms it found: "Available platform plugins are:
+    // eglfs, ..., xcb."
+    static const QRegularExpression available(
+        QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
+    const QRegularExpressionMatch found = available.match(qtMessage);
+    if (!found.hasMatch())
+        return false;
+    const QStringList platforms = found.captured(1).split(QStringLiteral(", "));
+    return std::none_of(platforms.begin(), platforms.end(), [](const QString& platform) {
+        return platform.trimmed().startsWith(QLatin1String("wayland"));
+    });
 }
 
 WindowSystemGuard::WindowSystemGuard() {

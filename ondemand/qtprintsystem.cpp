@@ -1,16 +1,20 @@
 #include "ondemand/qtprintsystem.h"
 
 #include <QPageLayout>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <memory>
 #include <type_traits>
 
 #ifdef TALVIREN_HAVE_CUPS
+#include <QDir>
 #include <QLibrary>
+#include <QTemporaryFile>
 
 #include <cups/cups.h>
+
+#include <stdexcept>
 #endif
 
 namespace talviren {
@@ -18,32 +22,47 @@ namespace {
 
 #ifdef TALVIREN_HAVE_CUPS
 // libcups, loaded on the first print rather than at start-up (it brings some twenty
-// libraries of its own); it is the library Qt's print support loaded for the printers, so
-// its answers are those to Qt's own requests. Its last error is kept per thread: read on
-// the thread that made the request.
+// libraries of its own); it is the library Qt's print support loaded for the printers.
+// Each thread has its own connection to the print server: every request is made on the
+// print's thread.
+//
+// libcups's last error is not an answer to go by: a request whose connection is cut
+// before the answer leaves it as the request before left it. Whether the server answered
+// is read from the answer itself (answers(), submitPage()).
 struct Cups {
     decltype(&cupsGetDests2) getDests = nullptr;
     decltype(&cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&cupsGetOption) getOption = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
-    decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsGetResponse) getResponse = nullptr;
+    decltype(&cupsCancelJob2) cancelJob = nullptr;
+    decltype(&cupsDoRequest) doRequest = nullptr;
+    decltype(&ippNewRequest) newRequest = nullptr;
+    decltype(&ippGetStatusCode) statusCode = nullptr;
+    decltype(&ippDelete) deleteIpp = nullptr;
 
     static const Cups& instance() {
         static const Cups cups;
         return cups;
     }
-    bool loaded() const { return getDests && getNamedDest && getOption && freeDests && lastError; }
+    bool loaded() const {
+        return getDests && getNamedDest && getOption && freeDests && createJob && startDocument &&
+               writeRequestData && getResponse && cancelJob && doRequest && newRequest &&
+               statusCode && deleteIpp;
+    }
 
-    // The answer to this thread's last request: libcups says "service unavailable" when it
-    // could not connect, and "internal error" when the connection broke off; the server
-    // itself answers with neither.
-    PrintAnswer lastAnswer() const {
-        const ipp_status_t status = lastError();
-        if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
-            return PrintAnswer::Done;
-        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-            return PrintAnswer::Unreachable;
-        return PrintAnswer::Refused;
+    // Whether the print server answers a request now: any answer counts, a refusal too.
+    bool answers() const {
+        ipp_t* answer = doRequest(CUPS_HTTP_DEFAULT, newRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+        deleteIpp(answer);
+        return answer != nullptr;
+    }
+    // Refused when the server answers (so it said no), Unreachable when it does not.
+    PrintAnswer failure() const {
+        return answers() ? PrintAnswer::Refused : PrintAnswer::Unreachable;
     }
 
 private:
@@ -59,18 +78,26 @@ private:
         resolve(getNamedDest, "cupsGetNamedDest");
         resolve(getOption, "cupsGetOption");
         resolve(freeDests, "cupsFreeDests");
-        resolve(lastError, "cupsLastError");
+        resolve(createJob, "cupsCreateJob");
+        resolve(startDocument, "cupsStartDocument");
+        resolve(writeRequestData, "cupsWriteRequestData");
+        resolve(getResponse, "cupsGetResponse");
+        resolve(cancelJob, "cupsCancelJob2");
+        resolve(doRequest, "cupsDoRequest");
+        resolve(newRequest, "ippNewRequest");
+        resolve(statusCode, "ippGetStatusCode");
+        resolve(deleteIpp, "ippDelete");
     }
 };
 
 // The printers as Qt's CUPS support names them (the queue, "/instance" for an instance),
-// read in one request, with whether the server answered at all: an empty list is no
-// answer when the request failed to reach it.
+// with whether the server answered at all: an empty list is no answer when the server
+// does not answer.
 PrinterList cupsPrinters(const Cups& cups) {
     cups_dest_t* dests = nullptr;
     const int count = cups.getDests(CUPS_HTTP_DEFAULT, &dests);
     PrinterList list;
-    if (count == 0 && cups.lastAnswer() == PrintAnswer::Unreachable)
+    if (count == 0 && !cups.answers())
         list.answer = PrintAnswer::Unreachable;
     for (int i = 0; i < count; ++i) {
         QString name = QString::fromLocal8Bit(dests[i].name);
@@ -89,15 +116,14 @@ struct Queue {
     bool stopped = false;                   // it takes jobs, but its printer is stopped
 };
 
-// Qt's print engine neither looks at the queue before it submits nor at the answer to its
-// submission, so a queue refusing jobs would swallow the page. A stopped printer's queue
-// takes jobs: the page waits there until the printer resumes.
+// The queue as it stands before the page is painted: one refusing jobs is a printer that
+// cannot take the page. A stopped printer's queue takes jobs: the page waits there until
+// the printer resumes.
 Queue cupsQueue(const Cups& cups, const QString& printer) {
     const QByteArray name = printer.toLocal8Bit();
     cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
-        return {cups.lastAnswer() == PrintAnswer::Unreachable ? PrintAnswer::Unreachable
-                                                              : PrintAnswer::Refused};
+        return {cups.failure()};
     const char* accepting =
         cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     const char* state = cups.getOption("printer-state", dest->num_options, dest->options);
@@ -109,15 +135,66 @@ Queue cupsQueue(const Cups& cups, const QString& printer) {
     return queue;
 }
 
-// Qt's CUPS engine sends no copy count for one copy, which leaves it to the queue's
-// default: the job asks for one copy itself, through the engine's CUPS options (Qt's
-// private key PPK_CupsOptions, name and value pairs handed to cupsPrintFile).
-void askForOneCopy(QPrinter& printer) {
-    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-    QPrintEngine* engine = printer.printEngine();
-    QStringList options = engine->property(cupsOptions).toStringList();
-    options << QStringLiteral("copies") << QStringLiteral("1");
-    engine->setProperty(cupsOptions, options);
+// The file the page is written to before it is handed over, in the user's temporary
+// folder ($TMPDIR), or in the system's when that one cannot take it (unset, missing, a
+// file, read-only). (QDir::tempPath() is no help: for a $TMPDIR that names nothing it
+// gives an empty path, which would put the file in the current folder.)
+std::unique_ptr<QTemporaryFile> openPageFile() {
+    QStringList folders;
+    const QString named = qEnvironmentVariable("TMPDIR");
+    const QString system = QStringLiteral("/tmp");
+    if (!named.isEmpty() && QDir::cleanPath(named) != system)
+        folders << named;
+    folders << system;
+    for (const QString& folder : folders) {
+        auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/talviren-XXXXXX"));
+        if (file->open())
+            return file;
+    }
+    throw std::runtime_error(QStringLiteral("Aucun dossier temporaire n'est accessible en "
+                                            "écriture (%1). Rien n'a été imprimé")
+                                 .arg(folders.join(QStringLiteral(", ")))
+                                 .toStdString());
+}
+
+// Hands the page in `file` over to `queue` as a job of its own, with the options Qt's CUPS
+// engine gives a job (its paper size, one-sided) and one copy: Qt's engine leaves the
+// copy count to the queue's default when it is one. Done only when the server answered
+// that it took the document; otherwise the job, if one was made, is cancelled where the
+// server can still be reached.
+PrintAnswer submitPage(const Cups& cups, const QString& queue, const QString& title,
+                       const QPageSize& paper, QFile& file) {
+    const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray media = paper.key().toLocal8Bit();
+    std::pair<const char*, const char*> options[] = {
+        {"media", media.constData()}, {"sides", "one-sided"}, {"copies", "1"}};
+    cups_option_t cupsOptions[std::size(options)];
+    for (std::size_t i = 0; i < std::size(options); ++i)
+        cupsOptions[i] = {const_cast<char*>(options[i].first),
+                          const_cast<char*>(options[i].second)};
+    const int job = cups.createJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(),
+                                   int(std::size(cupsOptions)), cupsOptions);
+    if (job == 0)
+        return cups.failure();
+
+    http_status_t status =
+        cups.startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, nullptr, CUPS_FORMAT_PDF, 1);
+    file.seek(0);
+    char buffer[65536];
+    qint64 read = 0;
+    while (status == HTTP_STATUS_CONTINUE && (read = file.read(buffer, sizeof buffer)) > 0)
+        status = cups.writeRequestData(CUPS_HTTP_DEFAULT, buffer, std::size_t(read));
+    if (read < 0)
+        status = HTTP_STATUS_ERROR;
+    ipp_t* answer = nullptr;
+    if (status == HTTP_STATUS_CONTINUE)
+        answer = cups.getResponse(CUPS_HTTP_DEFAULT, ("/printers/" + name).constData());
+    const bool taken = answer && cups.statusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    cups.deleteIpp(answer);
+    if (taken)
+        return PrintAnswer::Done;
+    cups.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+    return answer ? PrintAnswer::Refused : PrintAnswer::Unreachable;
 }
 #endif
 
@@ -125,7 +202,8 @@ class PrinterJob : public PrintJob {
 public:
     PrinterJob(const QPrinterInfo& printer, const QString& documentName, const QPageLayout& layout,
                bool stopped)
-        : printer_(printer, QPrinter::HighResolution), stopped_(stopped) {
+        : printer_(printer, QPrinter::HighResolution), documentName_(documentName),
+          stopped_(stopped) {
         // Size, orientation and margins one by one: a printer whose smallest margins are
         // wider keeps its own margins, and the page still lands at its place on the sheet.
         printer_.setPageSize(layout.pageSize());
@@ -137,36 +215,45 @@ public:
         printer_.setPaperSource(QPrinter::Auto);
         printer_.setPrintRange(QPrinter::AllPages);
         printer_.setDocName(documentName);
-#ifdef TALVIREN_HAVE_CUPS
-        if (Cups::instance().loaded())
-            askForOneCopy(printer_);
-#endif
     }
 
     bool usable() const {
         return printer_.isValid() && printer_.outputFormat() == QPrinter::NativeFormat &&
                printer_.outputFileName().isEmpty();
     }
+#ifdef TALVIREN_HAVE_CUPS
+    // Qt's CUPS engine hands the page over without looking at the answer, from a file in
+    // $TMPDIR alone: it writes the page to a file of the job's instead, which submit()
+    // hands over itself. (The file's name has no ".pdf": that would turn the printer into
+    // a PDF writer that knows nothing of the printer.)
+    void writePageToFile() {
+        pageFile_ = openPageFile();
+        printer_.setOutputFileName(pageFile_->fileName());
+    }
+#endif
     QPagedPaintDevice& device() override {
         return printer_;
     }
     bool printerStopped() const override {
         return stopped_;
     }
-    // The answer to the last request of this thread to the print server: the submission,
-    // right after the printer's painter has ended.
-    PrintAnswer submission() const override {
+    PrintAnswer submit() override {
 #ifdef TALVIREN_HAVE_CUPS
-        const Cups& cups = Cups::instance();
-        if (cups.loaded())
-            return cups.lastAnswer();
+        if (pageFile_)
+            return submitPage(Cups::instance(), printer_.printerName(), documentName_,
+                              printer_.pageLayout().pageSize(), *pageFile_);
 #endif
+        // Qt's engine has handed the page over and cannot tell how the server answered.
         return PrintAnswer::Done;
     }
 
 private:
     QPrinter printer_;
+    QString documentName_;
     bool stopped_;
+#ifdef TALVIREN_HAVE_CUPS
+    std::unique_ptr<QTemporaryFile> pageFile_;
+#endif
 };
 
 class QtPrintSystem : public PrintSystem {
@@ -199,20 +286,33 @@ public:
         }
 #endif
         const QPrinterInfo printer = QPrinterInfo::printerInfo(name);
-        if (printer.isNull())
-            return {};
         // Without the queue's own state, Qt's is all there is; it counts a stopped printer
         // as one in error.
-        if (!stateKnown &&
-            (printer.state() == QPrinter::Aborted || printer.state() == QPrinter::Error))
-            return {};
+        if (printer.isNull() || (!stateKnown && (printer.state() == QPrinter::Aborted ||
+                                                 printer.state() == QPrinter::Error)))
+            return {refusal(), nullptr};
         auto job = std::make_unique<PrinterJob>(printer, documentName, layout_, stopped);
         if (!job->usable())
-            return {};
+            return {refusal(), nullptr};
+#ifdef TALVIREN_HAVE_CUPS
+        if (cups.loaded())
+            job->writePageToFile();
+#endif
         return {PrintAnswer::Done, std::move(job)};
     }
 
 private:
+    // What Qt's print support could not open the printer for: a refusal when the server
+    // answers; its failing requests say nothing of why.
+    static PrintAnswer refusal() {
+#ifdef TALVIREN_HAVE_CUPS
+        const Cups& cups = Cups::instance();
+        if (cups.loaded())
+            return cups.failure();
+#endif
+        return PrintAnswer::Refused;
+    }
+
     QPageLayout layout_;
 };
 

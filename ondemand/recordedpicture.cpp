@@ -44,6 +44,12 @@ void RecordedPicture::render(QPainter& painter, const QRectF& bounds) {
     painter.save();
     painter.translate(bounds.topLeft());
     painter.scale(bounds.width() / natural.width(), bounds.height() / natural.height());
+    // A QPicture plays itself back scaled by the device's resolution over its own (the
+    // screen's): on paper the printer's resolution, which `bounds` holds already. That
+    // scale is undone here, so the picture fills `bounds` on every device.
+    const QPaintDevice* device = painter.device();
+    painter.scale(double(recording_.logicalDpiX()) / device->logicalDpiX(),
+                  double(recording_.logicalDpiY()) / device->logicalDpiY());
     painter.drawPicture(QPointF(0, 0), recording_);
     painter.restore();
 }

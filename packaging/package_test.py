@@ -4,21 +4,30 @@
   package_test.py check   --cpack CPACK --config CPackConfig.cmake --version V --work DIR
   package_test.py install --work DIR
 
-check: builds the package with CPack into DIR and reads it the way a package manager
-and a desktop would: dpkg-deb --info (name, version, architecture, the dependencies
-dpkg-shlibdeps found and those added by hand, cups and qt6-wayland recommended),
-dpkg-deb --contents (exactly the expected files, all under /usr, owned by root), the
-desktop entry through
-desktop-file-validate, the metainfo through appstreamcli validate --no-net, the PNG
-icons' sizes, and lintian, which must report no error.
+check: builds the package with CPack into DIR and reads it the way a package manager, a
+desktop and a Debian maintainer would: dpkg-deb --info (name, version, architecture, the
+dependencies dpkg-shlibdeps found and those added by hand, each named once, cups and
+qt6-wayland recommended), dpkg-deb --contents (exactly the expected files, all under
+/usr, owned by root), every time stamp in the package (the changelog's, as
+dpkg-parsechangelog reads it), no build folder named in any file, both ELF files through
+hardening-check, the desktop entry key by key and through desktop-file-validate, the
+metainfo's fields and appstreamcli validate --no-net, the README's screenshot's size
+against the metainfo's, the PNG icons' sizes, the manual page (its header, NAME and
+SYNOPSIS lines, its sections, what it says a user needs, rendered by man without a
+warning), and lintian, which must report no error, no warning and no information tag
+outside LINTIAN_INFO_ALLOWED.
 
 install (root only): installs the package with apt-get install ./....deb, starts the
 installed program the way the menu does (the desktop entry's Exec line, under a
 private Xvfb and D-Bus session), waits for its window, checks its WM_CLASS against the
 desktop entry's StartupWMClass, its size, a few pixels of the worked example and, over
-AT-SPI, the worked example's first result; then removes the package and compares the
-files under /usr with those before. One install runs at a time on a machine (a lock
-in /run/lock), so runs from several checkouts wait for each other.
+AT-SPI, the worked example's first result, the window's title and the author's name and
+address; then removes the package and compares the files under /usr with those before.
+It also starts the installed program with no display (its exit status and line, as the
+installed manual page gives them), and compares the README's screenshot with the
+installed program's window where it shows the title band and the author's name and
+address (`make screenshots` takes it again). One install runs at a time on a machine (a
+lock in /run/lock), so runs from several checkouts wait for each other.
 
 Exit status: 0 passed, 1 a check failed, 77 skipped (a tool is missing, or not root).
 """
@@ -26,8 +35,11 @@ Exit status: 0 passed, 1 a check failed, 77 skipped (a tool is missing, or not r
 import argparse
 import contextlib
 import errno
+import email.utils
 import fcntl
 import glob
+import gzip
+import io
 import os
 import re
 import shlex
@@ -35,8 +47,10 @@ import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
+import xml.etree.ElementTree
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,11 +65,73 @@ SKIP = 77
 PACKAGE = "talviren"
 APP_ID = "fr.example.Talviren"
 ICON_SIDES = (16, 24, 32, 48, 64, 128, 256)
-# Dependencies the executable does not link (an image plugin, translations, fonts),
-# and a few dpkg-shlibdeps must find.
-ADDED_DEPENDS = ("libqt6svg6", "qt6-translations-l10n", "fonts-liberation")
-# libqt6printsupport6 comes from the on-demand module alone, which the executable does not link.
-SHLIB_DEPENDS = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6")
+# Dependencies the program loads without linking them (translations, fonts), and a few
+# dpkg-shlibdeps must find. libqt6printsupport6 and libqt6svg6 come from the on-demand
+# module alone, which the executable does not link.
+ADDED_DEPENDS = ("qt6-translations-l10n", "fonts-liberation")
+SHLIB_DEPENDS = ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6",
+                 "libqt6svg6")
+# The installed desktop entry, key by key.
+DESKTOP_ENTRY = {
+    "Type": "Application",
+    "Name": "TALVIREN",
+    "GenericName": "Composition corporelle",
+    "Comment": "Estimer l'eau corporelle totale, la masse maigre et la masse grasse d'un patient",
+    "Keywords": "eau corporelle;masse maigre;masse grasse;Hume;Watson;examen médical;",
+    "Exec": "talviren",
+    "Icon": APP_ID,
+    "Terminal": "false",
+    "Categories": "Science;MedicalSoftware;",
+    "StartupNotify": "true",
+    "StartupWMClass": "TALVIREN",
+}
+# The metainfo's fields (the release's version and date are the package's and the
+# changelog's).
+METAINFO = {
+    "id": APP_ID,
+    "name": "TALVIREN",
+    "summary": "Estimer la composition corporelle d’un patient",
+    "launchable": ("desktop-id", f"{APP_ID}.desktop"),
+}
+# Lintian's information tags the package may carry, each with its reason. Every other I:,
+# every W: and every E: fails the check.
+LINTIAN_INFO_ALLOWED = {
+}
+# hardening-check's checks that cannot pass, per file, with the reason.
+HARDENING_SKIPS = {
+    # Debian 12's own start files (crt1.o, crti.o) carry no IBT/SHSTK property, so no
+    # program linked on it has one, whatever its own objects are compiled with; Debian 12's
+    # dpkg-buildflags does not ask for -fcf-protection either.
+    "*": ("--nocfprotection",),
+    # The module's only libc calls that have a checked form are memmove calls of
+    # libstdc++'s containers, whose sizes are known only at run time: _FORTIFY_SOURCE
+    # (with which it is built, as the executable's checked calls show) cannot check them,
+    # so hardening-check finds "only unprotected functions". Lintian does not tag it.
+    "module": ("--nofortify",),
+}
+# The manual page: its sections, and what it must tell a user, as man renders it.
+MANUAL_SECTIONS = ("NOM", "SYNOPSIS", "DESCRIPTION", "UTILISATION", "IMPRESSION",
+                   "CODE DE RETOUR", "FICHIERS", "VOIR AUSSI", "AUTEUR")
+MANUAL_SAYS = (
+    # the formula and About windows have no close button
+    "Les fenêtres des formules et « A propos » n'ont pas de bouton de fermeture : un clic "
+    "droit n'importe où dans la fenêtre la ferme.",
+    # printing's needs, and each printer message
+    "par le serveur d'impression CUPS (paquet cups)",
+    "qu'une imprimante par défaut soit choisie",
+    "Aucune imprimante n'est installée.",
+    "Aucune imprimante par défaut sélectionnée.",
+    "Imprimante sélectionnée incorrecte.",
+    "L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en marche.",
+    "Le service d'impression ne répond pas. Rien n'a été imprimé.",
+    # the exit status and the messages with no display
+    "rend 0 quand l'utilisateur le quitte",
+    "rend 1 et écrit sur la sortie d'erreur",
+    "TALVIREN ne peut pas démarrer : aucun écran n'est disponible pour ouvrir sa fenêtre.",
+    "TALVIREN ne peut pas démarrer : la plateforme Wayland de Qt n'est pas installée "
+    "(paquet qt6-wayland).",
+)
+ICONS_NAMED = f"/usr/share/icons/hicolor/*/apps/{APP_ID}.*"
 EXPECTED_FILES = {
     "usr/bin/talviren",
     f"usr/share/applications/{APP_ID}.desktop",
@@ -89,8 +165,8 @@ class Skip(Exception):
 
 
 def run(argv, check=True, timeout=300, **kwargs):
-    return subprocess.run(argv, check=check, timeout=timeout, capture_output=True,
-                          text=True, **kwargs)
+    kwargs.setdefault("text", True)
+    return subprocess.run(argv, check=check, timeout=timeout, capture_output=True, **kwargs)
 
 
 def need_tools(*names):
@@ -102,16 +178,6 @@ def need_tools(*names):
 def the_deb(work):
     debs = glob.glob(os.path.join(work, f"{PACKAGE}_*.deb"))
     return debs[0] if len(debs) == 1 else None
-
-
-def relation_names(field):
-    """The package names of a Depends-like field, alternatives included."""
-    names = set()
-    for part in re.split(r"[,|]", field):
-        part = part.strip()
-        if part:
-            names.add(re.split(r"[\s(:]", part, 1)[0])
-    return names
 
 
 def desktop_entry(path):
@@ -140,7 +206,8 @@ def png_size(path):
 
 
 def check_package(args):
-    need_tools("dpkg-deb", "dpkg", "lintian", "desktop-file-validate", "appstreamcli")
+    need_tools("dpkg-deb", "dpkg", "dpkg-parsechangelog", "lintian", "desktop-file-validate",
+               "appstreamcli", "hardening-check", "man")
     c = Checks()
     work = args.work
     shutil.rmtree(work, ignore_errors=True)
@@ -165,11 +232,13 @@ def check_package(args):
     c.check(field("Package") == PACKAGE, f"Package: {PACKAGE}", field("Package"))
     c.check(field("Version") == args.version, f"Version: {args.version}", field("Version"))
     c.check(field("Architecture") == arch, f"Architecture: {arch}", field("Architecture"))
-    depends = relation_names(field("Depends"))
+    depends = relation_list(field("Depends"))
     for name in ADDED_DEPENDS + SHLIB_DEPENDS:
         c.check(name in depends, f"Depends names {name}", field("Depends"))
+    twice = sorted({n for n in depends if depends.count(n) > 1})
+    c.check(not twice, "Depends names each package once", f"twice: {' '.join(twice)}")
     for name in ("cups", "qt6-wayland"):
-        c.check(name in relation_names(field("Recommends")), f"Recommends names {name}",
+        c.check(name in relation_list(field("Recommends")), f"Recommends names {name}",
                 field("Recommends"))
     c.check(bool(field("Maintainer")) and bool(field("Description")),
             "Maintainer and Description are filled")
@@ -200,21 +269,101 @@ def check_package(args):
 
     root = os.path.join(work, "root")
     run(["dpkg-deb", "-x", deb, root])
-    check_desktop_files(c, root)
+    release = changelog_release(args.changelog)
+    check_reproducible_parts(c, deb, root, release, (args.source_dir, args.build_dir))
+    check_hardening(c, root, args.module)
+    check_desktop_files(c, root, args.version, release, args.screenshot)
+    check_manual(c, root, release, files)
+    check_lintian(c, deb)
+    return c
 
+
+def relation_list(field):
+    """The package names of a Depends-like field, alternatives included, in their order."""
+    return [re.split(r"[\s(:]", part.strip(), 1)[0]
+            for part in re.split(r"[,|]", field) if part.strip()]
+
+
+def changelog_release(changelog):
+    """The release's time (seconds since 1970) and date (YYYY-MM-DD), as dpkg reads the
+    changelog."""
+    def field(name):
+        return run(["dpkg-parsechangelog", "-l", changelog, "-S", name]).stdout.strip()
+    when = email.utils.parsedate_to_datetime(field("Date"))
+    return int(field("Timestamp")), when.strftime("%Y-%m-%d")
+
+
+def ar_members(deb):
+    """The ar archive's members: (name, mtime, data)."""
+    with open(deb, "rb") as f:
+        data = f.read()
+    members, at = [], 8
+    while at + 60 <= len(data):
+        header = data[at:at + 60]
+        size = int(header[48:58])
+        members.append((header[:16].decode().strip().rstrip("/"), int(header[16:28]),
+                        data[at + 60:at + 60 + size]))
+        at += 60 + size + (size % 2)
+    return members
+
+
+def check_reproducible_parts(c, deb, root, release, build_folders):
+    """Every time stamp in the package is the release's, and no file names the folders it
+    was built in."""
+    epoch, _ = release
+    late = []
+    for name, mtime, data in ar_members(deb):
+        if mtime != epoch:
+            late.append(f"{name} {mtime}")
+        if name.endswith((".tar.gz", ".tar.xz", ".tar.zst", ".tar")):
+            with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+                late += [f"{name}:{m.name} {int(m.mtime)}" for m in tar if m.mtime != epoch]
+    c.check(not late, f"every time stamp in the package is the changelog's ({epoch})",
+            "; ".join(late[:10]))
+    named = []
+    folders = [os.fsencode(f) for f in build_folders if f]
+    for top, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(top, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    data = f.read()
+                named += [f"{os.path.relpath(path, root)} names {f.decode()}"
+                          for f in folders if f in data]
+    c.check(not named, "no file in the package names a folder it was built in",
+            "; ".join(named))
+
+
+def check_hardening(c, root, module):
+    """hardening-check on both ELF files, every check but those HARDENING_SKIPS gives up."""
+    for what, path in (("executable", "usr/bin/talviren"), ("module", module)):
+        skips = HARDENING_SKIPS["*"] + HARDENING_SKIPS.get(what, ())
+        answer = run(["hardening-check", *skips, os.path.join(root, path)], check=False)
+        print(answer.stdout.strip())
+        c.check(answer.returncode == 0,
+                f"hardening-check {' '.join(skips)} passes on the {what} /{path}",
+                answer.stdout.strip() + answer.stderr.strip())
+
+
+def check_lintian(c, deb):
     lint = run(["lintian", "--pedantic", "--display-info", deb], check=False)
     tags = [line for line in lint.stdout.splitlines() if re.match(r"^[EWIPXO]: ", line)]
     for line in tags:
         say(f"lintian {line}")
-    errors = [t for t in tags if t.startswith("E: ")]
     summary = {k: sum(t.startswith(k + ":") for t in tags) for k in "EWIP"}
     say("lintian summary: " + ", ".join(f"{k} {v}" for k, v in summary.items()))
-    c.check(lint.returncode == 0 and not errors, "lintian reports no error",
-            "\n".join(errors) or lint.stderr.strip())
-    return c
+
+    def tag(line):
+        return line.split(": ", 2)[2].split()[0] if line.count(": ") >= 2 else line
+
+    refused = [t for t in tags if t[0] in "EW"
+               or (t[0] == "I" and tag(t) not in LINTIAN_INFO_ALLOWED)]
+    c.check(lint.returncode == 0 and not refused,
+            "lintian reports no error, no warning, no information tag outside the allow-list",
+            "\n".join(refused) or lint.stderr.strip())
 
 
-def check_desktop_files(c, root):
+def check_desktop_files(c, root, version, release, screenshot):
     """The desktop entry, the metainfo and the icons as the package ships them."""
     desktop = os.path.join(root, f"usr/share/applications/{APP_ID}.desktop")
     metainfo = os.path.join(root, f"usr/share/metainfo/{APP_ID}.metainfo.xml")
@@ -222,33 +371,94 @@ def check_desktop_files(c, root):
     c.check(valid.returncode == 0 and not valid.stdout.strip(),
             "desktop-file-validate accepts the desktop entry", valid.stdout + valid.stderr)
     entry = desktop_entry(desktop)
-    exec_line = entry.get("Exec", "")
-    c.check("%" not in exec_line, "Exec has no field codes", exec_line)
-    argv = shlex.split(exec_line)
-    c.check(argv[:1] == ["talviren"] and os.access(os.path.join(root, "usr/bin", argv[0]),
-                                                   os.X_OK) if argv else False,
-            "Exec starts the packaged executable from the PATH", exec_line)
-    c.check(entry.get("Icon") == APP_ID, f"Icon is {APP_ID}", entry.get("Icon", ""))
-    c.check(entry.get("StartupWMClass") == "TALVIREN", "StartupWMClass is TALVIREN",
-            entry.get("StartupWMClass", ""))
-    for key in ("Name", "Comment"):
-        c.check(bool(entry.get(key)), f"{key} is filled")
+    for key in sorted(DESKTOP_ENTRY.keys() | entry.keys()):
+        c.check(entry.get(key) == DESKTOP_ENTRY.get(key),
+                f"the desktop entry's {key} is {DESKTOP_ENTRY.get(key)!r}",
+                f"got {entry.get(key)!r}")
+    argv = shlex.split(entry.get("Exec", ""))
+    c.check(bool(argv) and os.access(os.path.join(root, "usr/bin", argv[0]), os.X_OK),
+            "Exec starts the packaged executable from the PATH", entry.get("Exec", ""))
 
     validated = run(["appstreamcli", "validate", "--no-net", "--explain", metainfo],
                     check=False)
     print(validated.stdout.strip())
     c.check(validated.returncode == 0, "appstreamcli validate --no-net accepts the metainfo",
             validated.stdout + validated.stderr)
-    with open(metainfo, encoding="utf-8") as f:
-        text = f.read()
-    c.check(f"<id>{APP_ID}</id>" in text, "the metainfo's id is the application id")
-    c.check(f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>' in text,
-            "the metainfo launches the desktop entry")
+    component = xml.etree.ElementTree.parse(metainfo).getroot()
+
+    def text(tag):
+        found = component.find(tag)
+        return None if found is None else (found.text or "").strip()
+
+    launchable = component.find("launchable")
+    got = {
+        "id": text("id"),
+        "name": text("name"),
+        "summary": text("summary"),
+        "launchable": None if launchable is None else (launchable.get("type"),
+                                                       (launchable.text or "").strip()),
+    }
+    for key, expected in METAINFO.items():
+        c.check(got[key] == expected, f"the metainfo's {key} is {expected!r}",
+                f"got {got[key]!r}")
+    releases = [(r.get("version"), r.get("date")) for r in component.iter("release")]
+    c.check(releases[:1] == [(version, release[1])],
+            f"the metainfo's latest release is {version} of {release[1]} (the changelog's)",
+            f"got {releases}")
+    image = component.find("screenshots/screenshot/image")
+    shown = None if image is None else (int(image.get("width", 0)),
+                                        int(image.get("height", 0)))
+    c.check(shown == png_size(screenshot),
+            f"the metainfo's screenshot has the size of {os.path.basename(screenshot)}",
+            f"metainfo {shown}, picture {png_size(screenshot)}")
 
     for side in ICON_SIDES:
         png = os.path.join(root, f"usr/share/icons/hicolor/{side}x{side}/apps/{APP_ID}.png")
         c.check(png_size(png) == (side, side), f"the {side} x {side} icon is {side} x {side}",
                 str(png_size(png)))
+
+
+def rendered_manual(path, width=1000):
+    """The manual page as man renders it (its warnings on), with blanks run together, and
+    man's warnings."""
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH=str(width), MAN_KEEP_FORMATTING="")
+    env.pop("MANPAGER", None)
+    answer = run(["man", "--warnings", "-l", path], check=False, env=dict(env, PAGER="cat"))
+    return re.sub(r"\s+", " ", answer.stdout), answer.returncode, answer.stderr.strip()
+
+
+def check_manual(c, root, release, files):
+    """The manual page's header, NAME and SYNOPSIS lines, its sections and what it says."""
+    page = os.path.join(root, "usr/share/man/man1/talviren.1.gz")
+    with gzip.open(page, "rt", encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    header = next((shlex.split(line) for line in lines if line.startswith(".TH ")), [])
+    c.check(header[1:4] == ["TALVIREN", "1", release[1]],
+            f"the manual page is headed TALVIREN, section 1, of {release[1]}", str(header))
+    sections = [line[4:].strip('"') for line in lines if line.startswith(".SH ")]
+    c.check(sections == list(MANUAL_SECTIONS), "the manual page's sections",
+            f"got {sections}")
+
+    def after(section):
+        at = lines.index(f".SH {section}") if f".SH {section}" in lines else len(lines) - 1
+        return lines[at + 1] if at + 1 < len(lines) else ""
+
+    c.check(after("NOM").startswith("talviren \\- "), "NAME reads talviren - ...",
+            after("NOM"))
+    c.check(after("SYNOPSIS") == ".B talviren", "SYNOPSIS reads talviren",
+            after("SYNOPSIS"))
+    text, status, warnings = rendered_manual(page)
+    c.check(status == 0 and not warnings, "man -l renders the manual page without a warning",
+            warnings)
+    for said in MANUAL_SAYS:
+        c.check(said in text, f"the manual page says {said!r}")
+    # The icons by one pattern, the documentation by its folder, every other file by its path.
+    doc = "usr/share/doc/talviren/"
+    unnamed = [f for f in sorted(files) if "/icons/" not in f and f"/{f}" not in text
+               and not (f.startswith(doc) and f"/{doc}" in text)]
+    c.check(not unnamed and ICONS_NAMED in text,
+            "the manual page names every file the package installs",
+            f"not named: {unnamed}" + ("" if ICONS_NAMED in text else f", {ICONS_NAMED}"))
 
 
 # -- install --------------------------------------------------------------------------
@@ -366,7 +576,8 @@ def install_and_start(args):
             listed = set(run(["dpkg-query", "-L", PACKAGE]).stdout.split())
             c.check("/usr/bin/talviren" in listed and os.access("/usr/bin/talviren", os.X_OK),
                     "/usr/bin/talviren is installed")
-            start_installed(c, args.work)
+            start_without_display(c)
+            start_installed(c, args)
         finally:
             if installed():
                 started = time.monotonic()
@@ -385,7 +596,8 @@ def install_and_start(args):
     return c
 
 
-def start_installed(c, work):
+def start_installed(c, args):
+    work = args.work
     entry = desktop_entry(f"/usr/share/applications/{APP_ID}.desktop")
     argv = shlex.split(entry.get("Exec", ""))
     program = shutil.which(argv[0], path=CLEAN_PATH) if argv else None
@@ -429,24 +641,30 @@ def start_installed(c, work):
         x, y = (int(re.search(rf"Absolute upper-left {k}: +(-?\d+)", geometry).group(1))
                 for k in "XY")
 
-        hume = read_hume_water(session, process)
+        title = xtool("xprop", "-id", window, "WM_NAME").stdout
+        c.check(f'= "TALVIREN Version {args.version}"' in title,
+                f"the window's title is TALVIREN Version {args.version}", title.strip())
+        hume, shown = read_texts(session, process)
         c.check(hume == HUME_WATER, f"over AT-SPI, the Hume water field shows {HUME_WATER}",
                 repr(hume))
+        for text in (f"Logiciel développé par le {args.author}", args.email):
+            c.check(text in shown, f"over AT-SPI, the main window shows {text!r}")
         pixels = window_pixels(xtool, work, x, y, size)
         for (px, py), colour, what in PIXELS:
             got = pixels(px, py)
             c.check(max(abs(a - b) for a, b in zip(got, colour)) <= PIXEL_TOLERANCE,
                     f"{what} at {px}, {py} is RGB{colour}", f"got RGB{got}")
+        check_screenshot(c, work, args.screenshot)
         c.check(process.poll() is None, "the installed program is still running")
 
 
-def read_hume_water(session, process):
-    """The Hume water field's text as a screen reader reads it, once the worked example
-    is there; None when it does not come."""
+def read_texts(session, process):
+    """As a screen reader reads them once the worked example is there: the Hume water
+    field's text (None when it does not come) and the names of everything shown."""
     try:
         pyatspi, app = atspi_application(session, process, APPEAR_LIMIT_S)
     except Fatal:
-        return None
+        return None, set()
 
     def hume_water():
         for node in walk(app):
@@ -457,9 +675,62 @@ def read_hume_water(session, process):
         return None
 
     try:
-        return wait_for(hume_water, APPEAR_LIMIT_S, "the Hume water", interval=0.2)
+        hume = wait_for(hume_water, APPEAR_LIMIT_S, "the Hume water", interval=0.2)
     except Fatal:
-        return None
+        return None, set()
+    return hume, {node.name for node in walk(app)}
+
+
+# The README's and the metainfo's screenshot against the installed program's window, where
+# both show what does not change with the day: the title band and the footer with the
+# author's name and address. The examination date (the day of the shot) differs.
+SCREENSHOT_REGIONS = (
+    ((0, 0, 769, 105), "the title band"),
+    ((0, 500, 769, 66), "the footer (the author's name and address)"),
+)
+# A pixel differs when a channel differs by more than this; a region matches when at most
+# this share of its pixels differs (the same program on the same fonts gives 0).
+SCREENSHOT_CHANNEL_TOLERANCE = 48
+SCREENSHOT_DIFFERING_SHARE = 0.002
+
+
+def region_pixels(picture, region):
+    x, y, w, h = region
+    return run(["convert", picture, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8",
+                "rgb:-"], text=False).stdout
+
+
+def check_screenshot(c, work, screenshot):
+    installed = os.path.join(work, "installed-main-window.png")
+    for region, what in SCREENSHOT_REGIONS:
+        a, b = region_pixels(screenshot, region), region_pixels(installed, region)
+        if not c.check(len(a) == len(b) == region[2] * region[3] * 3,
+                       f"the screenshot and the window both hold {what}"):
+            continue
+        differing = sum(max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+                        > SCREENSHOT_CHANNEL_TOLERANCE for i in range(0, len(a), 3))
+        share = differing / (region[2] * region[3])
+        c.check(share <= SCREENSHOT_DIFFERING_SHARE,
+                f"{os.path.relpath(screenshot, os.path.dirname(HERE))} shows {what} as the "
+                "installed program does",
+                f"{differing} pixels differ ({share:.1%}): take it again with make screenshots")
+
+
+def start_without_display(c):
+    """The installed program with no display: its exit status and its one line, which the
+    installed manual page gives."""
+    env = {"PATH": CLEAN_PATH, "LC_ALL": "C.UTF-8", "HOME": os.environ.get("HOME", "/root")}
+    done = subprocess.run(["/usr/bin/talviren"], env=env, capture_output=True, text=True,
+                          timeout=60, stdin=subprocess.DEVNULL, cwd="/")
+    lines = done.stderr.strip().splitlines()
+    say(f"without a display: status {done.returncode}, {done.stderr.strip()!r}")
+    manual, _, _ = rendered_manual("/usr/share/man/man1/talviren.1.gz")
+    c.check(done.returncode == 1 and "rend 1" in manual,
+            "without a display the program ends with status 1, as its manual page says",
+            f"status {done.returncode}")
+    c.check(len(lines) == 1 and lines[0] in manual,
+            "without a display the program writes one line, which its manual page quotes",
+            done.stderr)
 
 
 def window_pixels(xtool, work, x, y, size):
@@ -490,6 +761,12 @@ def main():
     parser.add_argument("--config")
     parser.add_argument("--version")
     parser.add_argument("--module", help="the on-demand module's path in the package")
+    parser.add_argument("--changelog", help="the Debian changelog the package holds")
+    parser.add_argument("--screenshot", help="the README's and the metainfo's screenshot")
+    parser.add_argument("--author", help="the author's name, as the program shows it")
+    parser.add_argument("--email", help="the author's address, as the program shows it")
+    parser.add_argument("--source-dir", help="the source folder, named by no packaged file")
+    parser.add_argument("--build-dir", help="the build folder, named by no packaged file")
     args = parser.parse_args()
     try:
         checks = check_package(args) if args.step == "check" else install_and_start(args)

@@ -1,26 +1,25 @@
 #pragma once
 // The product's constants, in one place low enough for every part that shows them: its
-// title with the version, the author's credits (name, credit line, profession,
-// qualifications, addresses) and the two colours of its look, the bands' green and the
-// main window's olive. The version and the author's name and addresses come from CMake
-// (product/version.h, generated), which gives the package the same.
+// title with the version and the author's credits (name, credit line, profession,
+// qualifications, addresses); its colours are product/palette.h. The version and the
+// author's name and addresses come from CMake (product/version.h, generated), which gives
+// the package the same.
 
 #include "product/version.h"
 
-#include <QRgb>
 #include <QString>
 #include <QStringList>
 
 namespace talviren::product {
 
-// The header bands of every window and of the printed page.
-inline constexpr QRgb kBandColor = qRgb(177, 202, 147);
-// The main window, its result charts' panels and the printed page's side bar.
-inline constexpr QRgb kWindowColor = qRgb(77, 77, 57);
+// "TALVIREN": the product's name, as its title picture and logos show it in letters.
+inline QString name() {
+    return QStringLiteral("TALVIREN");
+}
 
 // "TALVIREN Version 1.0": the main window's title, the error box's caption, the page's foot.
 inline QString applicationTitle() {
-    return QStringLiteral("TALVIREN Version ") + QString::fromUtf8(kVersion);
+    return name() + QStringLiteral(" Version ") + QString::fromUtf8(kVersion);
 }
 
 // "Docteur VARLANDE".
@@ -51,7 +50,7 @@ inline QString emailAddress() {
     return QString::fromUtf8(kAuthorEmail);
 }
 
-// The nine qualifications, in the order the About window shows them. Each fits on one
+// The qualifications, in the order the About window shows them. Each fits on one
 // line of the About window's fading line (349 pixels at Arial 13 px).
 inline QStringList qualifications() {
     return {

@@ -1,31 +1,31 @@
 #include "reference/aboutwindow.h"
 
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
 
 namespace talviren {
 namespace {
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kName = qRgb(255, 248, 179);
-constexpr QRgb kLinkHover = qRgb(255, 209, 87);
+constexpr QRgb kText = palette::kAboutText;
+constexpr QRgb kName = palette::kAboutAuthorName;
 constexpr Qt::Alignment kCentreTop = Qt::AlignHCenter | Qt::AlignTop;
 
 // The credit line and the author's name, handed in.
-constexpr CaptionPlace kDevelopedBy{"developedBy", "",     55,        72, 289, 22, 16,
-                                    true,          kWhite, kCentreTop};
+constexpr CaptionPlace kDevelopedBy{"developedBy", "",    55,        72, 289, 22, 16,
+                                    true,          kText, kCentreTop};
 constexpr CaptionPlace kAuthorName{"authorName", "", 56,    100,   289,
                                    22,           21, false, kName, kCentreTop};
 constexpr CaptionPlace kCaptions[] = {
-    {"webCaption", "Site Web :", 60, 184, 77, 19, 16, true, kWhite, kCentreTop,
+    {"webCaption", "Site Web :", 60, 184, 77, 19, 16, true, kText, kCentreTop,
      CaptionPlace::ToTextFromLeft},
-    {"emailCaption", "E mail :", 74, 204, 56, 19, 16, true, kWhite, kCentreTop,
+    {"emailCaption", "E mail :", 74, 204, 56, 19, 16, true, kText, kCentreTop,
      CaptionPlace::ToTextFromLeft},
 };
 // The author's profession, handed in.
-constexpr CaptionPlace kProfession{"profession", "", 56,    124,    289,
-                                   22,           16, false, kWhite, kCentreTop};
+constexpr CaptionPlace kProfession{"profession", "", 56,    124,   289,
+                                   22,           16, false, kText, kCentreTop};
 
 } // namespace
 
@@ -36,7 +36,7 @@ AboutWindow::AboutWindow(const AboutTexts& texts, QWidget* parent)
     fader_->setObjectName(QStringLiteral("qualificationsFader"));
     fader_->setGeometry(26, 152, 349, 25);
     fader_->setFont(arialFont(13));
-    fader_->setColor(Qt::white);
+    fader_->setColor(QColor(palette::kAboutQualifications));
     fader_->setAlignment(Qt::AlignHCenter);
     fader_->setWordWrap(true);
     fader_->setLineDelay(1250);
@@ -54,7 +54,8 @@ LinkLabel* AboutWindow::addLink(const char* name, const QRect& place, const QStr
     auto* link = new LinkLabel(this);
     link->setObjectName(QString::fromLatin1(name));
     link->setGeometry(place);
-    link->setLinkLook(text, arialFont(16), Qt::white, QColor(kLinkHover), Qt::AlignLeft | vertical);
+    link->setLinkLook(text, arialFont(16), QColor(palette::kAboutLink),
+                      QColor(palette::kAboutLinkHover), Qt::AlignLeft | vertical);
     link->setUrl(url);
     return link;
 }

@@ -18,7 +18,7 @@ class TextFader;
 // The author's details the About window shows.
 struct AboutTexts {
     QString profession = product::profession();
-    QStringList qualifications = product::qualifications(); // the fading line's nine lines
+    QStringList qualifications = product::qualifications(); // the fading line's lines
     QString webAddress = product::webSite();
     QString emailAddress = product::emailAddress(); // opened as "mailto:" followed by it
     QString developedBy = product::developedBy();   // the first line, above the name

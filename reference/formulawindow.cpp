@@ -1,15 +1,15 @@
 #include "reference/formulawindow.h"
 
-#include "product/product.h"
+#include "product/palette.h"
 #include "widgets/picture.h"
 
 namespace talviren {
 namespace {
 
-constexpr QRgb kHeading = qRgb(255, 248, 179);
-constexpr QRgb kFormula = qRgb(255, 255, 255);
-constexpr QRgb kUnit = product::kBandColor; // the units in the bands' green
-constexpr QRgb kLimit = qRgb(255, 209, 87);
+constexpr QRgb kHeading = palette::kFormulaHeading;
+constexpr QRgb kFormula = palette::kFormulaText;
+constexpr QRgb kUnit = palette::kFormulaUnit;
+constexpr QRgb kLimit = palette::kFormulaLimit;
 constexpr Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;

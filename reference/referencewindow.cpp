@@ -2,6 +2,7 @@
 
 #include "desktop/centre.h"
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "product/product.h"
 #include "widgets/headerpanel.h"
 #include "widgets/label.h"
@@ -20,7 +21,7 @@ ReferenceWindow::ReferenceWindow(const QString& title, QSize size, QWidget* pare
     setFixedSize(size);
     setModal(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(140, 132, 104));
+    palette.setColor(QPalette::Window, QColor(palette::kReferenceWindow));
     setPalette(palette);
     setAutoFillBackground(true);
     // No control takes the focus: the window holds it, and with it the context-menu key.
@@ -45,6 +46,11 @@ void ReferenceWindow::ensureBuilt() {
 void ReferenceWindow::setVisible(bool visible) {
     if (visible) {
         ensureBuilt();
+        // Placed before its native window exists (see desktop/centre.h).
+        if (!placed_) {
+            placed_ = true;
+            centreOnScreen(this);
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -76,9 +82,10 @@ HeaderPanel* ReferenceWindow::addHeader(const QRect& band, const QString& logoFi
     auto* panel = new HeaderPanel(this);
     panel->setObjectName(QStringLiteral("header"));
     panel->setGeometry(band);
-    panel->setColor(QColor(product::kBandColor));
+    panel->setColor(QColor(palette::kHeaderBand));
     auto* logo = new Picture(logoFile, panel);
     logo->setObjectName(QStringLiteral("logo"));
+    logo->setAccessibleName(product::name());
     logo->setTransparent(true);
     logo->move(logoAt);
     return panel;
@@ -101,14 +108,6 @@ QLabel* ReferenceWindow::addCaption(const CaptionPlace& place, const QString& te
 void ReferenceWindow::addCaptions(std::span<const CaptionPlace> places) {
     for (const CaptionPlace& place : places) {
         addCaption(place);
-    }
-}
-
-void ReferenceWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        centreOnScreen(this);
     }
 }
 

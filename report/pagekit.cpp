@@ -2,6 +2,8 @@
 
 #include "charts/barchart.h"
 #include "desktop/fonts.h"
+#include "desktop/gradientbands.h"
+#include "product/palette.h"
 #include "report/linerule.h"
 
 #include <QFontMetricsF>
@@ -36,11 +38,18 @@ PageElement::~PageElement() = default;
 TextBox::TextBox(const QString& name, const QRectF& box, const QString& text, Align align,
                  double pointSize, bool bold)
     : PageElement(name, box), caption_(text), align_(align),
-      font_(arialPointFont(pointSize, bold)) {}
+      font_(arialPointFont(pointSize, bold)) {
+#ifdef Q_OS_WIN
+    // The font's own widths, as the page has them elsewhere: Windows's GDI font engine
+    // rounds each letter's advance to whole pixels of the printer (at 300 dpi the 18-point
+    // title comes out 0.8 mm wider); unhinted, Qt lays the text out with DirectWrite's.
+    font_.setHintingPreference(QFont::PreferNoHinting);
+#endif
+}
 
 void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
-    painter.fillRect(r, Qt::white);
+    painter.fillRect(r, QColor(palette::kPaper));
     const QFontMetricsF metrics(font_, painter.device());
     // Only lines that fit the box's height print; the heights of this page hold one.
     if (caption_.isEmpty() || metrics.height() > r.height() * 1.0001)
@@ -57,7 +66,7 @@ void TextBox::draw(QPainter& painter, const PageMapping& mapping) {
     else if (align_ == Align::Centre)
         x = r.left() + (r.width() - width) / 2;
     painter.setFont(font_);
-    painter.setPen(Qt::black);
+    painter.setPen(QColor(palette::kPageText));
     painter.drawText(QPointF(x, r.top() + metrics.ascent()), line);
 }
 
@@ -72,11 +81,11 @@ PictureBox::~PictureBox() = default;
 
 void PictureBox::draw(QPainter& painter, const PageMapping& mapping) {
     const QRectF r = mapping.toDevice(box());
-    painter.fillRect(r, Qt::white);
+    painter.fillRect(r, QColor(palette::kPaper));
     if (!renderer_)
         renderer_ = openVectorPicture(source_);
     if (renderer_)
-        renderer_->render(painter, r);
+        drawWithPrintableGradients(painter, [&](QPainter& p) { renderer_->render(p, r); });
 }
 
 ChartBox::ChartBox(const QString& name, const QRectF& box, const QSizeF& layoutSize,

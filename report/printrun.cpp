@@ -67,7 +67,7 @@ PrintOutcome PrintRun::print() {
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT pageDrawn(); }, Qt::QueuedConnection);
     painter.end();
-    switch (job.submission()) {
+    switch (job.submit()) {
     case PrintAnswer::Done:
         return job.printerStopped() ? PrintOutcome::PrinterStopped : PrintOutcome::Printed;
     case PrintAnswer::Refused:

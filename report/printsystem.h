@@ -43,9 +43,10 @@ public:
     // The printer is stopped (paper out, unplugged, paused by its server) while its queue
     // takes jobs: the page waits in the queue until the printer resumes.
     virtual bool printerStopped() const = 0;
-    // After the painter has ended: the answer to the submission (Done when the print
-    // system cannot tell).
-    virtual PrintAnswer submission() const = 0;
+    // After the painter has ended: hands the page over, and says how the print server
+    // answered. Done only when it said that it took the page (or when the print system
+    // cannot tell); a job left without its page is cancelled where the server answers.
+    virtual PrintAnswer submit() = 0;
 };
 
 // A job, or why there is none: Refused when the printer cannot take one (no valid device,

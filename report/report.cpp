@@ -3,6 +3,7 @@
 #include "charts/barchart.h"
 #include "charts/barseries.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "product/product.h"
 #include "report/printrun.h"
 #include "report/printsystem.h"
@@ -13,121 +14,26 @@
 namespace talviren {
 namespace {
 
-const QColor kPaperPanel(255, 255, 255);
-const QColor kPaperCaptions(0, 0, 0);
+const QColor kPaperPanel(palette::kPaperChartPanel);
+const QColor kPaperCaptions(palette::kPaperChartAxisLabels);
 
 // A chart box lays its chart out at the box's size on screen at 100 % zoom.
 const QSizeF kChartLayout(241, 377);
 
 using Align = TextBox::Align;
 
-// A text box of the page: a fixed caption, a caption of the product's credits, or a value
-// box (no text of its own) that shows one text of the contents.
-struct TextPlace {
-    const char* name;
-    const char* text; // nullptr: a value box or a product text
-    QRectF box;
-    Align align;
-    int points;
-    bool bold;
-    QString ReportContents::*value = nullptr;
-    QString (*productText)() = nullptr;
-};
+// The columns of the sheet's rows, in millimetres: the captions and headings at the left,
+// the units ending under the Watson chart's right edge; each value box is the row's own.
+constexpr double kCaptionLeft = 46.0;
+constexpr double kCaptionHeight = 5.0;
+constexpr double kHeadingWidth = 53.2;
+constexpr double kValueHeight = 5.3;
+constexpr double kUnitLeft = 170.9;
+constexpr double kUnitWidth = 6.6;
+constexpr int kRowPoints = 12;
 
-constexpr Align L = Align::Left;
-constexpr Align R = Align::Right;
-constexpr Align C = Align::Centre;
-
-// The text boxes above the charts, then those below them, in drawing order.
-const TextPlace kUpperTexts[] = {
-    {"title", "Evaluation de la composition corporelle", {24.8, 37.3, 173.8, 7.4}, C, 18, false},
-    {"surnameCaption", "Nom", {46.0, 54.2, 53.2, 5.0}, L, 12, false},
-    {"surname", nullptr, {124.3, 54.2, 53.2, 5.3}, R, 12, true, &ReportContents::surname},
-    {"firstNameCaption", "Prénom", {46.0, 60.5, 53.2, 5.0}, L, 12, false},
-    {"firstName", nullptr, {124.3, 60.5, 53.2, 5.3}, R, 12, true, &ReportContents::firstName},
-    {"birthDateCaption", "Date de naissance", {46.0, 66.9, 53.2, 5.0}, L, 12, false},
-    {"birthDate", nullptr, {124.3, 66.9, 53.2, 5.3}, R, 12, true, &ReportContents::birthDate},
-    {"examinationDateCaption", "Date de l' examen", {46.0, 73.2, 53.2, 5.0}, L, 12, false},
-    {"examinationDate",
-     nullptr,
-     {124.3, 73.2, 53.2, 5.3},
-     R,
-     12,
-     true,
-     &ReportContents::examinationDate},
-    {"sexCaption", "Sexe du sujet", {46.0, 79.6, 53.2, 5.0}, L, 12, false},
-    {"sex", nullptr, {124.3, 79.6, 53.2, 5.3}, R, 12, true, &ReportContents::sex},
-};
-
-const TextPlace kLowerTexts[] = {
-    {"heightCaption", "Taille", {46.0, 185.4, 53.2, 5.0}, L, 12, false},
-    {"height", nullptr, {130.7, 185.4, 38.4, 5.3}, R, 12, true, &ReportContents::height},
-    {"heightUnit", "cm", {170.9, 185.4, 6.6, 5.3}, R, 12, true},
-    {"weightCaption", "Poids corporel", {46.0, 191.8, 53.2, 5.0}, L, 12, false},
-    {"weight", nullptr, {130.7, 191.8, 38.4, 5.3}, R, 12, true, &ReportContents::weight},
-    {"weightUnit", "kg", {170.9, 191.8, 6.6, 5.3}, R, 12, true},
-    {"humeHeading", "Formule de HUME", {46.0, 198.9, 53.2, 5.3}, L, 12, true},
-    {"humeWaterCaption", "Eau corporelle totale", {46.0, 204.5, 53.2, 5.0}, L, 12, false},
-    {"humeWater", nullptr, {141.2, 204.5, 27.8, 5.3}, R, 12, true, &ReportContents::humeWater},
-    {"humeWaterUnit", "kg", {170.9, 204.5, 6.6, 5.3}, R, 12, true},
-    {"humeLeanMassCaption", "Masse maigre non hydrique", {46.0, 210.8, 72.2, 5.0}, L, 12, false},
-    {"humeLeanMass",
-     nullptr,
-     {141.2, 210.8, 27.8, 5.3},
-     R,
-     12,
-     true,
-     &ReportContents::humeLeanMass},
-    {"humeLeanMassUnit", "kg", {170.9, 210.8, 6.6, 5.3}, R, 12, true},
-    {"humeFatMassCaption", "Masse grasse totale", {46.0, 217.2, 65.4, 5.0}, L, 12, false},
-    {"humeFatMass", nullptr, {141.2, 217.2, 27.8, 5.3}, R, 12, true, &ReportContents::humeFatMass},
-    {"humeFatMassUnit", "kg", {170.9, 217.2, 6.6, 5.3}, R, 12, true},
-    {"watsonHeading", "Formule de WATSON", {46.0, 224.3, 53.2, 5.3}, L, 12, true},
-    {"watsonWaterCaption", "Eau corporelle totale", {46.0, 229.9, 53.2, 5.0}, L, 12, false},
-    {"watsonWater", nullptr, {141.2, 229.9, 27.8, 5.3}, R, 12, true, &ReportContents::watsonWater},
-    {"watsonWaterUnit", "kg", {170.9, 229.9, 6.6, 5.3}, R, 12, true},
-    {"watsonLeanMassCaption", "Masse maigre non hydrique", {46.0, 236.2, 59.5, 5.0}, L, 12, false},
-    {"watsonLeanMass",
-     nullptr,
-     {141.2, 236.2, 27.8, 5.3},
-     R,
-     12,
-     true,
-     &ReportContents::watsonLeanMass},
-    {"watsonLeanMassUnit", "kg", {170.9, 236.2, 6.6, 5.3}, R, 12, true},
-    {"watsonFatMassCaption", "Masse grasse totale", {46.0, 242.6, 59.5, 5.0}, L, 12, false},
-    {"watsonFatMass",
-     nullptr,
-     {141.2, 242.6, 27.8, 5.3},
-     R,
-     12,
-     true,
-     &ReportContents::watsonFatMass},
-    {"watsonFatMassUnit", "kg", {170.9, 242.6, 6.6, 5.3}, R, 12, true},
-    {"creditLine", nullptr, {24.8, 274.3, 173.8, 5.0}, C, 12, false, nullptr, product::creditLine},
-    {"versionLine",
-     nullptr,
-     {24.8, 279.9, 173.8, 5.0},
-     C,
-     12,
-     false,
-     nullptr,
-     product::applicationTitle},
-};
-
-// Adds the text boxes to the page; each value box is listed in values with its text.
-void addTexts(Page& page, const TextPlace* first, const TextPlace* last,
-              std::vector<std::pair<TextBox*, QString ReportContents::*>>& values) {
-    for (const TextPlace* t = first; t != last; ++t) {
-        const QString text = t->text          ? QString::fromUtf8(t->text)
-                             : t->productText ? t->productText()
-                                              : QStringLiteral("Nom");
-        auto* box = page.add<TextBox>(QString::fromLatin1(t->name), t->box, text, t->align,
-                                      t->points, t->bold);
-        if (t->value)
-            values.emplace_back(box, t->value);
-    }
-}
+const QRectF kHumeChartBox(45.7, 84.9, 63.8, 99.7);
+const QRectF kWatsonChartBox(113.7, 84.9, 63.8, 99.7);
 
 // The inner chart before its first copy, with a bar series of value marks; every chart
 // copy replaces its series and its settings, so none of this ever prints.
@@ -142,49 +48,65 @@ std::unique_ptr<BarChart> makeInnerChart(const QString& name) {
     return chart;
 }
 
-// Gives an on-screen chart its paper colours for as long as it lives, then its screen
-// colours (the window's olive panel, white captions) back. Nothing in between lets an event
-// through, so the chart is never shown so.
-class PaperColours {
-public:
-    explicit PaperColours(BarChart& chart)
-        : chart_(chart), screenPanel_(chart.panelColor()),
-          screenCaptions_(chart.bottomAxisLabelColor()) {
-        chart_.setPanelColor(kPaperPanel);
-        chart_.setBottomAxisLabelColor(kPaperCaptions);
-    }
-    ~PaperColours() {
-        chart_.setPanelColor(screenPanel_);
-        chart_.setBottomAxisLabelColor(screenCaptions_);
-    }
-    PaperColours(const PaperColours&) = delete;
-    PaperColours& operator=(const PaperColours&) = delete;
-
-private:
-    BarChart& chart_;
-    const QColor screenPanel_;
-    const QColor screenCaptions_;
-};
-
 } // namespace
 
 Report::Report(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("report"));
-    page_.add<FilledBox>(QStringLiteral("background"), QRectF(10.0, 10.0, 190.0, 286.3), Qt::white);
+    page_.add<FilledBox>(QStringLiteral("background"), QRectF(10.0, 10.0, 190.0, 286.3),
+                         QColor(palette::kPaper));
     page_.add<FilledBox>(QStringLiteral("headerBand"), QRectF(10.3, 10.0, 13.2, 40.5),
-                         QColor(product::kBandColor));
+                         QColor(palette::kPageHeaderBand));
     page_.add<FilledBox>(QStringLiteral("sideBar"), QRectF(10.3, 52.3, 13.2, 235.2),
-                         QColor(product::kWindowColor));
+                         QColor(palette::kPageSideBar));
     page_.add<PictureBox>(QStringLiteral("headerPicture"), QRectF(50.2, 14.2, 123.0, 23.5),
                           QStringLiteral(":/pictures/report-header.svg"));
-    addTexts(page_, std::begin(kUpperTexts), std::end(kUpperTexts), valueBoxes_);
-    humeChartBox_ = page_.add<ChartBox>(
-        QStringLiteral("humeChart"), QRectF(45.7, 84.9, 63.8, 99.7), kChartLayout,
-        [] { return makeInnerChart(QStringLiteral("humeChartCopy")); });
-    watsonChartBox_ = page_.add<ChartBox>(
-        QStringLiteral("watsonChart"), QRectF(113.7, 84.9, 63.8, 99.7), kChartLayout,
-        [] { return makeInnerChart(QStringLiteral("watsonChartCopy")); });
-    addTexts(page_, std::begin(kLowerTexts), std::end(kLowerTexts), valueBoxes_);
+    page_.add<TextBox>(QStringLiteral("title"), QRectF(24.8, 37.3, 173.8, 7.4),
+                       QStringLiteral("Evaluation de la composition corporelle"), Align::Centre, 18,
+                       false);
+    // The rows above the charts, the charts, then the rows below them, whose opaque boxes
+    // cover whatever of a chart passes its box.
+    for (const SheetRowSpec& row : kSheetRows) {
+        if (!humeChartBox_ && row.page.top > kHumeChartBox.top())
+            addChartBoxes();
+        addRow(row);
+    }
+    if (!humeChartBox_)
+        addChartBoxes();
+    page_.add<TextBox>(QStringLiteral("creditLine"), QRectF(24.8, 274.3, 173.8, 5.0),
+                       product::creditLine(), Align::Centre, 12, false);
+    page_.add<TextBox>(QStringLiteral("versionLine"), QRectF(24.8, 279.9, 173.8, 5.0),
+                       product::applicationTitle(), Align::Centre, 12, false);
+}
+
+void Report::addChartBoxes() {
+    humeChartBox_ =
+        page_.add<ChartBox>(QStringLiteral("humeChart"), kHumeChartBox, kChartLayout,
+                            [] { return makeInnerChart(QStringLiteral("humeChartCopy")); });
+    watsonChartBox_ =
+        page_.add<ChartBox>(QStringLiteral("watsonChart"), kWatsonChartBox, kChartLayout,
+                            [] { return makeInnerChart(QStringLiteral("watsonChartCopy")); });
+}
+
+// A row of the sheet: its group's heading when the row is the group's first, its caption,
+// its value box (the placeholder "Nom" until the first contents) and its unit.
+void Report::addRow(const SheetRowSpec& row) {
+    const double top = row.page.top;
+    const QString name = QString::fromLatin1(row.name);
+    if (const SheetHeading* heading = sheetHeadingAbove(row.row))
+        page_.add<TextBox>(QString::fromLatin1(heading->name),
+                           QRectF(kCaptionLeft, heading->pageTop, kHeadingWidth, kValueHeight),
+                           QString::fromUtf8(heading->pageCaption), Align::Left, kRowPoints, true);
+    page_.add<TextBox>(name + QStringLiteral("Caption"),
+                       QRectF(kCaptionLeft, top, row.page.captionWidth, kCaptionHeight),
+                       sheetPageCaption(row), Align::Left, kRowPoints, false);
+    TextBox* value =
+        page_.add<TextBox>(name, QRectF(row.page.valueLeft, top, row.page.valueWidth, kValueHeight),
+                           QStringLiteral("Nom"), Align::Right, kRowPoints, true);
+    valueBoxes_.emplace_back(value, row.row);
+    if (*row.unit)
+        page_.add<TextBox>(name + QStringLiteral("Unit"),
+                           QRectF(kUnitLeft, top, kUnitWidth, kValueHeight),
+                           QString::fromUtf8(row.unit), Align::Right, kRowPoints, true);
 }
 
 Report::~Report() {
@@ -203,8 +125,8 @@ void Report::setPrintSystem(std::unique_ptr<PrintSystem> system) {
 }
 
 void Report::setContents(const ReportContents& contents) {
-    for (const auto& [box, value] : valueBoxes_)
-        box->setCaption(contents.*value);
+    for (const auto& [box, row] : valueBoxes_)
+        box->setCaption(contents.texts[row]);
     humeChart_ = contents.humeChart;
     watsonChart_ = contents.watsonChart;
 }
@@ -242,9 +164,11 @@ void Report::copyCharts() {
     for (const auto& [source, target] : copies) {
         if (!source)
             continue;
-        target->chart(); // made, on the first copy, before the switch
-        const PaperColours paper(*source);
         copyChart(*source, *target);
+        // The copy takes the paper's colours; the chart on the screen is left alone.
+        BarChart& copy = target->chart();
+        copy.setPanelColor(kPaperPanel);
+        copy.setBottomAxisLabelColor(kPaperCaptions);
     }
     Q_EMIT chartsCopied();
 }

@@ -2,15 +2,18 @@
 // Report: the one-page A4 report of the patient sheet, and the printer work. A report
 // object, never a window of its own; one instance lives from start-up to the end of the
 // program. Its page (report/pagekit.h) holds the fixed captions, the side bands, the
-// header picture, thirteen value boxes that show the texts handed to each print
-// (ReportContents), and two chart boxes. print() sends the page straight to the default
-// printer: copyCharts() runs before and after the page is drawn and copies the two
-// on-screen charts into the chart boxes (copyChart()), in white with black bar captions.
+// header picture, for each row of the sheet (product/sheet.h) its caption, a value box
+// that shows the row's text handed to each print (ReportContents) and its unit, and the
+// chart boxes. print() sends the page straight to the default printer: copyCharts() runs
+// before and after the page is drawn and copies the two on-screen charts into the chart
+// boxes (copyChart()); the copies, not the charts on the screen, are given the paper's
+// white panel and black bar captions.
 // The printer work runs on a thread of its own (report/printrun.h), so the windows go on
 // answering while the print server takes its time; the pointer shows the program busy
 // meanwhile. Failures end the print with the message of the default error box
 // (desktop/failure.h).
 
+#include "product/sheet.h"
 #include "report/pagekit.h"
 
 #include <QObject>
@@ -27,23 +30,11 @@ class PrintRun;
 class PrintSystem;
 enum class PrintOutcome;
 
-// What one print shows: the sheet's thirteen texts, each as its field holds it, and the
-// two on-screen result charts, which the report copies while the page is produced (a
-// chart left null is not copied).
+// What one print shows: the text of each row of the sheet, as its field holds it (a date's
+// masked text, "  /  /    " when empty), and the on-screen result charts, which the report
+// copies while the page is produced (a chart left null is not copied).
 struct ReportContents {
-    QString surname;
-    QString firstName;
-    QString birthDate;       // the masked text, "  /  /    " when empty
-    QString examinationDate; // the same
-    QString sex;
-    QString height;
-    QString weight;
-    QString humeWater;
-    QString humeLeanMass;
-    QString humeFatMass;
-    QString watsonWater;
-    QString watsonLeanMass;
-    QString watsonFatMass;
+    SheetTexts texts;
     BarChart* humeChart = nullptr;
     BarChart* watsonChart = nullptr;
 };
@@ -57,9 +48,10 @@ public:
     // The print job's document name; it is not printed.
     static QString documentName();
 
-    // The page, its elements in drawing order. Each value box is named after the member of
-    // ReportContents it shows ("surname", "humeWater", ...) and holds the placeholder "Nom"
-    // until the first contents arrive; the chart boxes are "humeChart" and "watsonChart".
+    // The page, its elements in drawing order. Each value box is named after the row it
+    // shows ("surname", "humeWater", ...; its caption and unit boxes add "Caption" and
+    // "Unit") and holds the placeholder "Nom" until the first contents arrive; the chart
+    // boxes are "humeChart" and "watsonChart".
     const Page& page() const { return page_; }
 
     // Where pages go; the platform's printers unless another is set.
@@ -78,8 +70,8 @@ public:
     void print(const ReportContents& contents);
     bool isPrinting() const { return run_ != nullptr; }
 
-    // Copies both charts of the contents into the chart boxes, each with a white panel and
-    // black bar captions, which the on-screen chart gets back at once.
+    // Copies both charts of the contents into the chart boxes, then gives the copies a white
+    // panel and black bar captions. The on-screen charts are only read.
     void copyCharts();
 
 Q_SIGNALS:
@@ -89,10 +81,12 @@ Q_SIGNALS:
     void printEnded();
 
 private:
+    void addRow(const SheetRowSpec& row);
+    void addChartBoxes();
     void endPrint(PrintOutcome outcome, const QString& message);
 
     Page page_;
-    std::vector<std::pair<TextBox*, QString ReportContents::*>> valueBoxes_;
+    std::vector<std::pair<TextBox*, SheetRow>> valueBoxes_;
     ChartBox* humeChartBox_ = nullptr;
     ChartBox* watsonChartBox_ = nullptr;
     QPointer<BarChart> humeChart_;

@@ -1,6 +1,7 @@
 #include "widgets/confirmation.h"
 
 #include "desktop/centre.h"
+#include "widgets/boxframe.h"
 
 #include <QPushButton>
 
@@ -14,6 +15,7 @@ ConfirmationBox::ConfirmationBox(const QString& question, QWidget* parent)
     no_ = addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     setDefaultButton(static_cast<QPushButton*>(yes_));
     setEscapeButton(no_);
+    frameBox(this);
 }
 
 void ConfirmationBox::showEvent(QShowEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The platform's confirmation box: caption "Confirmation", the question-mark icon, the
 // question, and the buttons "&Oui" (default, Enter) and "&Non" (cancel, Escape; closing
-// the box counts as "&Non"). The box is centred on the screen.
+// the box counts as "&Non"). The box is centred on the screen, and framed as a dialog, with
+// one close button (widgets/boxframe.h).
 
 #include <QMessageBox>
 

@@ -6,40 +6,17 @@
 #include <QWidget>
 
 namespace talviren {
-namespace {
+QString displayOnlyMimeType() {
+    return QStringLiteral("application/x-talviren-display-only");
+}
 
-void runRealDrag(QWidget* source) {
+void startDisplayOnlyDrag(QWidget* source) {
     auto* data = new QMimeData;
     data->setData(displayOnlyMimeType(), QByteArray());
     // QDrag deletes itself (deleteLater) once exec() has returned.
     auto* drag = new QDrag(source);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-}
-
-DragStarter& starter() {
-    static DragStarter s = runRealDrag;
-    return s;
-}
-
-} // namespace
-
-QString displayOnlyMimeType() {
-    return QStringLiteral("application/x-talviren-display-only");
-}
-
-DragStarter setDragStarter(DragStarter next) {
-    DragStarter previous = std::move(starter());
-    starter() = next ? std::move(next) : DragStarter(runRealDrag);
-    return previous;
-}
-
-void startDisplayOnlyDrag(QWidget* source) {
-    if (!source)
-        return;
-    // Copy first: a starter may install another one while it runs.
-    const DragStarter run = starter();
-    run(source);
 }
 
 bool isDisplayOnlyPress(const QMouseEvent* event) {
@@ -56,12 +33,15 @@ bool isDisplayOnlyFollowUp(const QMouseEvent* event) {
 }
 
 bool takeDisplayOnlyPress(QWidget* source, QMouseEvent* event,
-                          const std::function<void()>& announce) {
+                          const std::function<void()>& announce, const DragStarter& start) {
     if (!isDisplayOnlyPress(event))
         return false;
     event->accept();
     announce();
-    startDisplayOnlyDrag(source);
+    if (start)
+        start(source);
+    else
+        startDisplayOnlyDrag(source);
     return true;
 }
 

@@ -5,9 +5,10 @@
 // control accepts, so the release ends it with nothing changed. The drag carries only a
 // private MIME type with no text, which no line edit takes.
 //
-// The drag start sits behind one seam: tests install a starter that records instead of
-// entering QDrag::exec (which runs a nested loop until the button is released on real
-// platforms; the offscreen platform answers it at once with Qt::IgnoreAction).
+// Each field is handed its drag starter at its construction; by default the real drag
+// (QDrag::exec, which runs a nested loop until the button is released on real platforms;
+// the offscreen platform answers it at once with Qt::IgnoreAction). Tests hand one that
+// records instead.
 
 #include <QString>
 
@@ -21,13 +22,10 @@ namespace talviren {
 // The MIME type of the display-only drag: known to no drop target.
 QString displayOnlyMimeType();
 
+// Starts the no-accept drag from a field; empty: the real drag.
 using DragStarter = std::function<void(QWidget* source)>;
 
-// Installs the starter used by startDisplayOnlyDrag() and returns the previous one; an empty
-// function puts back the default, which runs a real QDrag.
-DragStarter setDragStarter(DragStarter starter);
-
-// Starts the no-accept drag from source through the installed starter.
+// The real no-accept drag from source.
 void startDisplayOnlyDrag(QWidget* source);
 
 // The mouse events the display-only behaviour takes over: a left press or double click
@@ -36,9 +34,9 @@ bool isDisplayOnlyPress(const QMouseEvent* event);
 bool isDisplayOnlyFollowUp(const QMouseEvent* event);
 
 // Takes over a display-only press or double click: accepts it, calls announce (the field's
-// dragStarted signal) and starts the drag from source. False, and nothing done, for any
-// other event.
+// dragStarted signal) and starts the drag from source with start (the real drag when it is
+// empty). False, and nothing done, for any other event.
 bool takeDisplayOnlyPress(QWidget* source, QMouseEvent* event,
-                          const std::function<void()>& announce);
+                          const std::function<void()>& announce, const DragStarter& start);
 
 } // namespace talviren

@@ -1,7 +1,7 @@
 #include "widgets/flatcombobox.h"
 
 #include "desktop/fonts.h"
-#include "widgets/flatedit.h"
+#include "widgets/flatlineedit.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>

@@ -1,7 +1,8 @@
 #include "widgets/flatedit.h"
 
-#include "desktop/fonts.h"
-#include "widgets/displayonly.h"
+#include "widgets/accessiblefactory.h"
+#include "widgets/editmenu.h"
+#include "widgets/lineeditaccessible.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,53 +11,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace talviren {
-
-namespace flat {
-
-QColor borderColor() {
-    return QColor(160, 150, 131);
-}
-
-void fillField(QPainter& painter, const QRect& rect, const QColor& fieldColor) {
-    painter.fillRect(rect, fieldColor);
-}
-
-void paintFrame(QPainter& painter, const QRect& rect, const QColor& fieldColor) {
-    // The margin: a ring of kMargin pixels just inside the border.
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
-    painter.fillRect(QRect(inner.left(), inner.top(), inner.width(), kMargin), fieldColor);
-    painter.fillRect(QRect(inner.left(), inner.bottom() - kMargin + 1, inner.width(), kMargin),
-                     fieldColor);
-    painter.fillRect(QRect(inner.left(), inner.top(), kMargin, inner.height()), fieldColor);
-    painter.fillRect(QRect(inner.right() - kMargin + 1, inner.top(), kMargin, inner.height()),
-                     fieldColor);
-    painter.setPen(borderColor());
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-}
-
-void applyLook(QLineEdit* edit, const QColor& fieldColor) {
-    edit->setFrame(false);
-    edit->setFont(sansSerifFont(11));
-    QPalette palette = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, fieldColor);
-        palette.setColor(group, QPalette::Window, fieldColor);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    edit->setPalette(palette);
-    // Qt keeps two pixels between its contents rectangle and the text; one more clears the
-    // border, so the text starts right after the margin.
-    edit->setTextMargins(1, 0, 1, 0);
-}
-
-} // namespace flat
 
 namespace {
 
@@ -92,10 +51,51 @@ bool hasLineBreakers(const QString& text) {
     return std::any_of(text.begin(), text.end(), breaksTheLine);
 }
 
+// What a screen reader sees: a text field, editable or read-only (a display-only field is
+// read-only and nothing else, see LineEditAccessible), whose text an assistive tool may
+// change only where the user may, through the field's own rules (one line, capitals).
+class FlatEditAccessible : public LineEditAccessible, public QAccessibleEditableTextInterface {
+public:
+    explicit FlatEditAccessible(FlatEdit* edit)
+        : LineEditAccessible(edit, QAccessible::EditableText) {}
+
+    FlatEdit* edit() const { return static_cast<FlatEdit*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::EditableTextInterface)
+            return edit()->isReadOnly() ? nullptr
+                                        : static_cast<QAccessibleEditableTextInterface*>(this);
+        return LineEditAccessible::interface_cast(type);
+    }
+
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text); // through the validator: one line, capitals
+    }
+
+protected:
+    QLineEdit* lineEdit() const override { return edit(); }
+    QString valueText() const override { return edit()->text(); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("talviren::FlatEdit"))
+        if (auto* edit = qobject_cast<FlatEdit*>(object))
+            return new FlatEditAccessible(edit);
+    return nullptr;
+}
+
 } // namespace
 
-FlatEdit::FlatEdit(QWidget* parent) : QLineEdit(parent) {
-    flat::applyLook(this, fieldColor_);
+FlatEdit::FlatEdit(QWidget* parent, DragStarter dragStarter)
+    : FlatLineEdit(parent, std::move(dragStarter)) {
+    installAccessibleFactoryOnce(accessibleFactory);
     setCursor(Qt::IBeamCursor);
     setValidator(new EntryValidator(this));
 }
@@ -147,14 +147,6 @@ QString FlatEdit::entered(const QString& text) const {
     return upperCase_ ? toCapitals(line) : line;
 }
 
-void FlatEdit::setFieldColor(const QColor& color) {
-    if (color == fieldColor_)
-        return;
-    fieldColor_ = color;
-    flat::applyLook(this, fieldColor_);
-    update();
-}
-
 void FlatEdit::setUpperCase(bool on) {
     if (on == upperCase_)
         return;
@@ -173,16 +165,6 @@ void FlatEdit::setDisplayOnly(bool on) {
     setAcceptDrops(!on);
     setFocusPolicy(on ? Qt::TabFocus : Qt::StrongFocus);
     setCursor(on ? Qt::ArrowCursor : Qt::IBeamCursor);
-}
-
-void FlatEdit::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        flat::fillField(painter, rect(), fieldColor_);
-    }
-    QLineEdit::paintEvent(event);
-    QPainter painter(this);
-    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent* event) {
@@ -212,12 +194,6 @@ void FlatEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
-}
-
-QVariant FlatEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled && displayOnly_)
-        return false;
-    return QLineEdit::inputMethodQuery(query);
 }
 
 void FlatEdit::paste() {
@@ -260,34 +236,6 @@ void FlatEdit::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
 }
 
-void FlatEdit::mousePressEvent(QMouseEvent* event) {
-    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-        return;
-    QLineEdit::mousePressEvent(event);
-}
-
-void FlatEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (displayOnly_ && takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-        return;
-    QLineEdit::mouseDoubleClickEvent(event);
-}
-
-void FlatEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(event);
-}
-
-void FlatEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (displayOnly_ && isDisplayOnlyFollowUp(event)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
 void FlatEdit::dropEvent(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (isReadOnly() || !data || !data->hasText() || entered(data->text()) == data->text()) {
@@ -305,26 +253,11 @@ void FlatEdit::dropEvent(QDropEvent* event) {
 }
 
 void FlatEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = createEditMenu(this);
     if (!menu)
         return;
-    // Qt's own menu, its paste going through the field's paste. Same text (Qt's
-    // translation), same place, same state.
-    const QString label = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        if (action->text() != label && !action->text().startsWith(label + u'\t'))
-            continue;
-        auto* replacement = new QAction(action->icon(), action->text(), menu);
-        replacement->setShortcut(action->shortcut());
-        replacement->setObjectName(action->objectName());
-        replacement->setEnabled(action->isEnabled());
-        connect(replacement, &QAction::triggered, this, &FlatEdit::paste);
-        menu->insertAction(action, replacement);
-        menu->removeAction(action);
-        action->deleteLater();
-        break;
-    }
+    // Qt's own menu, its paste going through the field's paste, in the same state.
+    replaceEditMenuAction(menu, QLatin1StringView("edit-paste"), [this] { paste(); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

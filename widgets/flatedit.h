@@ -1,7 +1,6 @@
 #pragma once
-// The flat one-line text field of the patient sheet, and the flat look it shares with the
-// sheet's other fields: a one-pixel border of RGB(160, 150, 131) with a two-pixel margin of
-// the field's own colour inside it, no native frame, MS Sans Serif 11 px in black.
+// The flat one-line text field of the patient sheet, in the flat look it shares with the
+// sheet's other fields (flatlineedit.h).
 //
 // A FlatEdit holds one line: no line break, tab or other control character ever enters it.
 // Text that comes in a piece (a paste, from the keyboard or the edit menu, a drop, input-
@@ -16,35 +15,16 @@
 // (composed letters of dead keys), no paste, no drop. A right click opens Qt's own edit menu of the
 // field and goes no further.
 
-#include <QColor>
-#include <QLineEdit>
-
-class QPainter;
+#include "widgets/flatlineedit.h"
 
 namespace talviren {
 
-namespace flat {
-// The border colour of every flat field.
-QColor borderColor();
-// Width of the field-coloured margin inside the border.
-inline constexpr int kMargin = 2;
-// Fills rect with the field colour (before the field's own drawing).
-void fillField(QPainter& painter, const QRect& rect, const QColor& fieldColor);
-// Draws the border and the margin inside it (after the field's own drawing).
-void paintFrame(QPainter& painter, const QRect& rect, const QColor& fieldColor);
-// Gives a line edit the flat look: no native frame, the field colour as its base, black
-// text in MS Sans Serif 11 px, text clear of the border and margin.
-void applyLook(QLineEdit* edit, const QColor& fieldColor);
-} // namespace flat
-
-class FlatEdit : public QLineEdit {
+class FlatEdit : public FlatLineEdit {
     Q_OBJECT
 public:
-    explicit FlatEdit(QWidget* parent = nullptr);
+    // dragStarter: the display-only drag, the real one when empty (displayonly.h).
+    explicit FlatEdit(QWidget* parent = nullptr, DragStarter dragStarter = {});
     ~FlatEdit() override;
-
-    void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return fieldColor_; }
 
     // Letters typed, pasted or set are shown and stored in capitals (one letter for one,
     // accented letters included: "é" gives "É"). Turning it on converts the present text.
@@ -55,7 +35,7 @@ public:
 
     // Read-only, Tab-reachable, and a left click starts the no-accept drag.
     void setDisplayOnly(bool on);
-    bool isDisplayOnly() const { return displayOnly_; }
+    bool isDisplayOnly() const override { return displayOnly_; }
 
     // One letter for one: the capital of every letter that has a single-letter capital.
     static QString toCapitals(const QString& text);
@@ -64,25 +44,14 @@ public:
     // result.
     static QString toOneLine(const QString& text, int* position = nullptr);
 
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
 public Q_SLOTS:
     // Pastes the clipboard's text on one line (and in capitals where the field has them), as
     // one undo step; refused while display-only (a read-only QLineEdit pastes when told).
     void paste();
 
-Q_SIGNALS:
-    // A display-only click is about to start its drag.
-    void dragStarted();
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -91,7 +60,6 @@ private:
     QString entered(const QString& text) const;
     void closeUndoStep();
 
-    QColor fieldColor_ = Qt::white;
     bool upperCase_ = false;
     bool displayOnly_ = false;
 };

@@ -1,10 +1,8 @@
 #include "widgets/flatmaskedit.h"
 
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "widgets/accessiblefactory.h"
-#include "widgets/displayonly.h"
-#include "widgets/flatedit.h"
+#include "widgets/editmenu.h"
 #include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
@@ -17,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace talviren {
 namespace {
@@ -36,28 +33,6 @@ public:
         : LineEditAccessible(edit, QAccessible::EditableText) {}
 
     FlatMaskEdit* edit() const { return static_cast<FlatMaskEdit*>(widget()); }
-
-    QAccessible::State state() const override {
-        QAccessible::State s = LineEditAccessible::state();
-        s.editable = !edit()->isReadOnly();
-        s.readOnly = edit()->isReadOnly();
-        s.selectableText = true;
-        return s;
-    }
-
-    QRect characterRect(int offset) const override {
-        // The shown text never scrolls: ten characters fit the field.
-        const QString shownText = edit()->displayText();
-        if (offset < 0 || offset >= shownText.size())
-            return QRect();
-        const QFontMetrics metrics(edit()->font());
-        const QMargins margins = edit()->textMargins();
-        const int left = edit()->contentsRect().left() + margins.left() + 2;
-        const int x = left + metrics.horizontalAdvance(shownText.left(offset));
-        const int width = metrics.horizontalAdvance(shownText.at(offset));
-        const int y = (edit()->height() - metrics.height() + 1) / 2;
-        return QRect(edit()->mapToGlobal(QPoint(x, y)), QSize(width, metrics.height()));
-    }
 
 protected:
     QLineEdit* lineEdit() const override { return edit(); }
@@ -88,10 +63,10 @@ bool leavesForAnotherControl(Qt::FocusReason reason) {
 
 } // namespace
 
-FlatMaskEdit::FlatMaskEdit(QWidget* parent) : QLineEdit(parent) {
+FlatMaskEdit::FlatMaskEdit(QWidget* parent, DragStarter dragStarter)
+    : FlatLineEdit(parent, std::move(dragStarter)) {
     installAccessibleFactoryOnce(accessibleFactory);
 
-    flat::applyLook(this, fieldColor_);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &FlatMaskEdit::onTextChanged);
     setValue(emptyValue());
@@ -150,14 +125,6 @@ void FlatMaskEdit::setValue(const QString& value) {
     // QLineEdit's own setText: no undo history, not modified, textChanged only on a change.
     QLineEdit::setText(shown(normalized(value)));
     select(0, hasFocus() && !isReadOnly() ? 1 : 0);
-}
-
-void FlatMaskEdit::setFieldColor(const QColor& color) {
-    if (color == fieldColor_)
-        return;
-    fieldColor_ = color;
-    flat::applyLook(this, fieldColor_);
-    update();
 }
 
 void FlatMaskEdit::setReadOnly(bool on) {
@@ -230,14 +197,14 @@ void FlatMaskEdit::typeCharacter(QChar c) {
     else if (c == layout_.separator)
         typeSeparator();
     else
-        beep();
+        refuse();
 }
 
 void FlatMaskEdit::typeDigit(QChar digit) {
     const int from = currentPlace();
     const int place = nextPlace(from);
     if (place >= kLength) {
-        beep();
+        refuse();
         return;
     }
     // A digit typed over a range (the whole text after Tab) clears the range first.
@@ -251,7 +218,7 @@ void FlatMaskEdit::typeSeparator() {
     if (next >= 0)
         selectPlace(next);
     else
-        beep();
+        refuse();
 }
 
 void FlatMaskEdit::eraseBackward() {
@@ -307,7 +274,7 @@ void FlatMaskEdit::pasteFromClipboard() {
         if (c == layout_.separator) {
             const int next = layout_.nextPartStart(index);
             if (next < 0) {
-                beep();
+                refuse();
                 return;
             }
             index = next;
@@ -318,7 +285,7 @@ void FlatMaskEdit::pasteFromClipboard() {
         } else if (c == kBlank || c == kShownBlank) {
             next[index] = kBlank;
         } else {
-            beep();
+            refuse();
             return;
         }
         ++index;
@@ -337,7 +304,7 @@ int FlatMaskEdit::firstUnfilledYearPlace() const {
 void FlatMaskEdit::check() {
     if (isReadOnly() || !isModified() || firstUnfilledYearPlace() < 0)
         return;
-    beep();
+    refuse();
     if (!hasFocus()) {
         refocusing_ = true;
         setFocus(Qt::OtherFocusReason);
@@ -354,16 +321,6 @@ bool FlatMaskEdit::checkAndPresent() {
         passed = true;
     });
     return passed;
-}
-
-void FlatMaskEdit::paintEvent(QPaintEvent* event) {
-    {
-        QPainter painter(this);
-        flat::fillField(painter, rect(), fieldColor_);
-    }
-    QLineEdit::paintEvent(event);
-    QPainter painter(this);
-    flat::paintFrame(painter, rect(), fieldColor_);
 }
 
 void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
@@ -430,12 +387,6 @@ void FlatMaskEdit::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-QVariant FlatMaskEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled && isReadOnly())
-        return false;
-    return QLineEdit::inputMethodQuery(query);
-}
-
 void FlatMaskEdit::paste() {
     if (!isReadOnly())
         pasteFromClipboard();
@@ -482,9 +433,7 @@ void FlatMaskEdit::focusOutEvent(QFocusEvent* event) {
 
 void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-            return;
-        QLineEdit::mousePressEvent(event);
+        FlatLineEdit::mousePressEvent(event);
         return;
     }
     event->accept();
@@ -497,9 +446,7 @@ void FlatMaskEdit::mousePressEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT dragStarted(); }))
-            return;
-        QLineEdit::mouseDoubleClickEvent(event);
+        FlatLineEdit::mouseDoubleClickEvent(event);
         return;
     }
     event->accept();
@@ -511,10 +458,7 @@ void FlatMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyFollowUp(event))
-            event->accept();
-        else
-            QLineEdit::mouseMoveEvent(event);
+        FlatLineEdit::mouseMoveEvent(event);
         return;
     }
     event->accept();
@@ -529,10 +473,7 @@ void FlatMaskEdit::mouseMoveEvent(QMouseEvent* event) {
 
 void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (isReadOnly()) {
-        if (isDisplayOnlyFollowUp(event))
-            event->accept();
-        else
-            QLineEdit::mouseReleaseEvent(event);
+        FlatLineEdit::mouseReleaseEvent(event);
         return;
     }
     // No middle-button paste and no drag of the text: the mask decides what goes in.
@@ -542,7 +483,7 @@ void FlatMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = createEditMenu(this);
     if (!menu)
         return;
     if (!isReadOnly())
@@ -551,39 +492,22 @@ void FlatMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
+void FlatMaskEdit::refuse() {
+    QApplication::beep();
+    Q_EMIT beeped();
+}
+
 void FlatMaskEdit::replaceEditActions(QMenu* menu) {
     // Qt's own menu (its undo and redo work on the field's edits), with the actions that
-    // would take characters out going through the places instead. Same texts (Qt's
-    // translations), same places.
-    struct Replacement {
-        const char* sourceText;
-        bool enabled;
-        void (FlatMaskEdit::*edit)();
-    };
+    // would take characters out going through the places instead.
     const bool selected = hasSelectedText();
-    const Replacement replacements[] = {
-        {"Cu&t", selected, &FlatMaskEdit::cutToClipboard},
-        {"&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
-         &FlatMaskEdit::pasteFromClipboard},
-        {"Delete", selected, &FlatMaskEdit::eraseForward},
-    };
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* action : actions) {
-        for (const Replacement& r : replacements) {
-            const QString label = QCoreApplication::translate("QLineEdit", r.sourceText);
-            if (action->text() != label && !action->text().startsWith(label + u'\t'))
-                continue;
-            auto* replacement = new QAction(action->icon(), action->text(), menu);
-            replacement->setShortcut(action->shortcut());
-            replacement->setObjectName(action->objectName());
-            replacement->setEnabled(r.enabled);
-            connect(replacement, &QAction::triggered, this, r.edit);
-            menu->insertAction(action, replacement);
-            menu->removeAction(action);
-            action->deleteLater();
-            break;
-        }
-    }
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-cut"), [this] { cutToClipboard(); }, selected);
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-paste"), [this] { pasteFromClipboard(); },
+        !QGuiApplication::clipboard()->text().isEmpty());
+    replaceEditMenuAction(
+        menu, QLatin1StringView("edit-delete"), [this] { eraseForward(); }, selected);
 }
 
 } // namespace talviren

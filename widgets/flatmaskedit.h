@@ -38,18 +38,17 @@
 //   validator sees only the text after an edit and cannot beep or jump, so none is used.
 
 #include "widgets/datelayout.h"
-
-#include <QColor>
-#include <QLineEdit>
+#include "widgets/flatlineedit.h"
 
 class QMenu;
 
 namespace talviren {
 
-class FlatMaskEdit : public QLineEdit {
+class FlatMaskEdit : public FlatLineEdit {
     Q_OBJECT
 public:
-    explicit FlatMaskEdit(QWidget* parent = nullptr);
+    // dragStarter: the display-only drag, the real one when empty (displayonly.h).
+    explicit FlatMaskEdit(QWidget* parent = nullptr, DragStarter dragStarter = {});
     ~FlatMaskEdit() override;
 
     static constexpr int kLength = DateLayout::kLength;
@@ -74,19 +73,13 @@ public:
     // True once the user has changed the text since the program last set it.
     bool isUserModified() const { return isModified(); }
 
-    void setFieldColor(const QColor& color);
-    QColor fieldColor() const { return fieldColor_; }
-
     // Read-only fields are display-only: Tab-reachable, copyable, a left click starts the
     // no-accept drag; they never check.
     void setReadOnly(bool on);
     void setDisplayOnly(bool on) { setReadOnly(on); }
-    bool isDisplayOnly() const { return isReadOnly(); }
 
     // The place that is current: the start of the selection, or the caret.
     int currentPlace() const;
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 public Q_SLOTS:
     // Pastes through the mask; refused while read-only.
@@ -95,11 +88,10 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The value changed (by the user or the program).
     void valueChanged(const QString& value);
-    // A display-only click is about to start its drag.
-    void dragStarted();
+    // The field refused a character or a check failed, with the system's beep.
+    void beeped();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -135,13 +127,14 @@ private:
     // Checks and presents a failure; false when the check failed.
     bool checkAndPresent();
     void replaceEditActions(QMenu* menu);
+    // The system's beep, told with beeped().
+    void refuse();
     void onTextChanged(const QString& text);
 
     DateLayout layout_;
     QString valueOnEntry_;
     bool refocusing_ = false;
     int mouseAnchor_ = -1;
-    QColor fieldColor_ = Qt::white;
 };
 
 } // namespace talviren

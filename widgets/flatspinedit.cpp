@@ -2,7 +2,8 @@
 
 #include "widgets/accessiblefactory.h"
 #include "widgets/displayonly.h"
-#include "widgets/flatedit.h"
+#include "widgets/editmenu.h"
+#include "widgets/flatlineedit.h"
 #include "widgets/lineeditaccessible.h"
 
 #include <QAccessible>
@@ -104,7 +105,8 @@ namespace {
 class SpinText : public QLineEdit {
     Q_OBJECT
 public:
-    explicit SpinText(FlatSpinEdit* owner) : QLineEdit(owner), owner_(owner) {
+    SpinText(FlatSpinEdit* owner, DragStarter dragStarter)
+        : QLineEdit(owner), owner_(owner), dragStarter_(std::move(dragStarter)) {
         setReadOnly(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
@@ -124,8 +126,11 @@ public Q_SLOTS:
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override { event->ignore(); }
+    // The field's menu, shown by the field (contextMenuEvent()).
+    void contextMenuEvent(QContextMenuEvent* event) override { event->ignore(); }
     void mousePressEvent(QMouseEvent* event) override {
-        if (takeDisplayOnlyPress(this, event, [this] { Q_EMIT owner_->dragStarted(); }))
+        if (takeDisplayOnlyPress(
+                this, event, [this] { Q_EMIT owner_->dragStarted(); }, dragStarter_))
             return;
         QLineEdit::mousePressEvent(event);
     }
@@ -145,6 +150,7 @@ protected:
 
 private:
     FlatSpinEdit* owner_;
+    DragStarter dragStarter_;
 };
 
 // The field as a screen reader sees it: one spin box whose text and value are the field's
@@ -167,12 +173,6 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
-    QAccessible::State state() const override {
-        QAccessible::State s = LineEditAccessible::state();
-        s.readOnly = true; // nothing can be typed
-        return s;
-    }
-
     QVariant currentValue() const override { return spin()->value(); }
     void setCurrentValue(const QVariant& value) override {
         spin()->setValue(qBound(spin()->minimum(), value.toInt(), spin()->maximum()));
@@ -190,18 +190,6 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // The text is read-only; where its characters stand is in the text part.
-    QRect characterRect(int offset) const override {
-        const QString shown = spin()->text();
-        if (offset < 0 || offset >= shown.size())
-            return QRect();
-        const QFontMetrics metrics(edit()->font());
-        const int x = 2 + metrics.horizontalAdvance(shown.left(offset));
-        const int y = (edit()->height() - metrics.height() + 1) / 2;
-        return QRect(edit()->mapToGlobal(QPoint(x, y)),
-                     QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height()));
-    }
-
 protected:
     QLineEdit* lineEdit() const override { return edit(); }
     QString valueText() const override { return spin()->text(); }
@@ -216,12 +204,13 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
 
 } // namespace
 
-FlatSpinEdit::FlatSpinEdit(QWidget* parent) : QWidget(parent) {
+FlatSpinEdit::FlatSpinEdit(QWidget* parent, DragStarter dragStarter, HeldButtons heldButtons)
+    : QWidget(parent), heldButtons_(std::move(heldButtons)) {
     installAccessibleFactoryOnce(accessibleFactory);
 
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
-    text_ = new SpinText(this);
+    text_ = new SpinText(this, std::move(dragStarter));
     flat::applyLook(text_, fieldColor_);
     // The text part sits inside the border, which already clears one pixel.
     text_->setTextMargins(0, 0, 0, 0);
@@ -316,22 +305,6 @@ void FlatSpinEdit::pressEnded(SpinArrowButton* button) {
     button->update();
 }
 
-namespace {
-
-FlatSpinEdit::HeldButtons& heldButtonsSource() {
-    static FlatSpinEdit::HeldButtons source = [] { return QGuiApplication::mouseButtons(); };
-    return source;
-}
-
-} // namespace
-
-FlatSpinEdit::HeldButtons FlatSpinEdit::setHeldButtonsSource(HeldButtons source) {
-    HeldButtons previous = std::move(heldButtonsSource());
-    heldButtonsSource() =
-        source ? std::move(source) : HeldButtons([] { return QGuiApplication::mouseButtons(); });
-    return previous;
-}
-
 void FlatSpinEdit::repeatStep() {
     repeat_.setInterval(kRepeatInterval);
     if (!held_) {
@@ -339,7 +312,8 @@ void FlatSpinEdit::repeatStep() {
         return;
     }
     // A release that never reached the button (taken by another window, say).
-    if (!heldButtonsSource()().testFlag(Qt::LeftButton)) {
+    const Qt::MouseButtons held = heldButtons_ ? heldButtons_() : QGuiApplication::mouseButtons();
+    if (!held.testFlag(Qt::LeftButton)) {
         pressEnded(held_);
         return;
     }
@@ -370,7 +344,7 @@ void FlatSpinEdit::resizeEvent(QResizeEvent* event) {
 
 void FlatSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Over the buttons too: the field's menu is its read-only text's edit menu.
-    QMenu* menu = text_->createStandardContextMenu();
+    QMenu* menu = createEditMenu(text_);
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -13,9 +13,13 @@
 // repeat timer fires.
 //
 // The text part is display-only: a left click starts the no-accept drag of displayonly.h,
-// a right click anywhere on the field opens the edit menu of a read-only line edit.
+// a right click anywhere on the field opens the edit menu of a read-only line edit. The
+// drag and the source of the held mouse buttons are handed in at construction, so that
+// tests give their own.
 // Screen readers see the field itself as a spin box named by its accessible name, with the
 // text as its value.
+
+#include "widgets/displayonly.h"
 
 #include <QColor>
 #include <QTimer>
@@ -32,7 +36,13 @@ class SpinArrowButton;
 class FlatSpinEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit FlatSpinEdit(QWidget* parent = nullptr);
+    // Where the repeat learns which mouse buttons are held; empty:
+    // QGuiApplication::mouseButtons().
+    using HeldButtons = std::function<Qt::MouseButtons()>;
+
+    // dragStarter: the text's display-only drag, the real one when empty (displayonly.h).
+    explicit FlatSpinEdit(QWidget* parent = nullptr, DragStarter dragStarter = {},
+                          HeldButtons heldButtons = {});
     ~FlatSpinEdit() override;
 
     static constexpr int kButtonWidth = 22;
@@ -61,12 +71,6 @@ public:
     QTimer* repeatTimer() { return &repeat_; }
     // True while an arrow button is held.
     bool isHeld() const { return held_ != nullptr; }
-
-    // Where the repeat learns which mouse buttons are held (QGuiApplication::mouseButtons()
-    // by default); tests give their own. Returns the previous source; an empty function
-    // puts back the default.
-    using HeldButtons = std::function<Qt::MouseButtons()>;
-    static HeldButtons setHeldButtonsSource(HeldButtons source);
 
 public Q_SLOTS:
     // One step as a button gives it: +1 or -1 from value(), clamped to the limits.
@@ -105,6 +109,7 @@ private:
     int minimum_ = 0;
     int maximum_ = 99;
     QColor fieldColor_ = Qt::white;
+    HeldButtons heldButtons_;
 };
 
 } // namespace talviren

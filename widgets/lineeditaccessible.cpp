@@ -1,5 +1,6 @@
 #include "widgets/lineeditaccessible.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace talviren {
@@ -17,6 +18,14 @@ QString LineEditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value)
         return valueText();
     return QAccessibleWidget::text(t);
+}
+
+QAccessible::State LineEditAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !lineEdit()->isReadOnly();
+    s.readOnly = lineEdit()->isReadOnly();
+    s.selectableText = true;
+    return s;
 }
 
 void LineEditAccessible::selection(int index, int* start, int* end) const {
@@ -65,6 +74,21 @@ int LineEditAccessible::characterCount() const {
 int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
     QLineEdit* edit = lineEdit();
     return edit->cursorPositionAt(edit->mapFromGlobal(point));
+}
+
+QRect LineEditAccessible::characterRect(int offset) const {
+    const QLineEdit* edit = lineEdit();
+    const QString shown = edit->displayText();
+    if (offset < 0 || offset >= shown.size())
+        return QRect();
+    const QFontMetrics metrics(edit->font());
+    // QLineEdit keeps two pixels between its contents rectangle (less its text margins) and
+    // the text.
+    const int left = edit->contentsRect().left() + edit->textMargins().left() + 2;
+    const int x = left + metrics.horizontalAdvance(shown.left(offset));
+    const int y = (edit->height() - metrics.height() + 1) / 2;
+    return QRect(edit->mapToGlobal(QPoint(x, y)),
+                 QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height()));
 }
 
 void LineEditAccessible::scrollToSubstring(int, int) {}

@@ -1,8 +1,8 @@
 #pragma once
 // What assistive tools see of a field that shows its text in a QLineEdit: the field's value
 // as its accessible value and as the text of its text interface, whose selection and caret
-// are the line edit's. A field says which line edit and which value, and where each
-// character of the shown text stands on the screen (characterRect()).
+// are the line edit's, and where each character of the line edit's shown text stands on the
+// screen. A field says which line edit and which value.
 
 #include <QAccessibleWidget>
 
@@ -17,6 +17,8 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override;
     // QAccessible::Value is valueText(); anything else is the widget's.
     QString text(QAccessible::Text t) const override;
+    // Editable, or read-only and nothing else, as the line edit is; its text selectable.
+    QAccessible::State state() const override;
 
     // One selection at most, the line edit's.
     void selection(int index, int* start, int* end) const override;
@@ -30,6 +32,9 @@ public:
     QString text(int start, int end) const override;
     int characterCount() const override;
     int offsetAtPoint(const QPoint& point) const override;
+    // The character of the line edit's shown text at offset, on the screen: the text as the
+    // line edit draws it from its left margin, one line, vertically centred.
+    QRect characterRect(int offset) const override;
     // Does nothing: the text is not scrolled to show a part of it. No text attributes.
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;

@@ -1,5 +1,7 @@
 #include "widgets/linklabel.h"
 
+#include "widgets/accessiblefactory.h"
+
 #include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -9,15 +11,6 @@
 
 namespace talviren {
 namespace {
-
-bool desktopOpen(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-}
-
-LinkLabel::UrlOpener& urlOpener() {
-    static LinkLabel::UrlOpener opener = desktopOpen;
-    return opener;
-}
 
 bool isTrimmed(QChar c) {
     return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
@@ -67,11 +60,7 @@ QAccessibleInterface* linkLabelAccessibleFactory(const QString&, QObject* object
 } // namespace
 
 LinkLabel::LinkLabel(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(linkLabelAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactoryOnce(linkLabelAccessibleFactory);
     color_ = palette().color(QPalette::WindowText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -159,12 +148,6 @@ QUrl LinkLabel::urlToOpen() const {
     return QUrl::fromUserInput(address);
 }
 
-LinkLabel::UrlOpener LinkLabel::setUrlOpenerForTesting(UrlOpener opener) {
-    UrlOpener previous = std::move(urlOpener());
-    urlOpener() = opener ? std::move(opener) : UrlOpener(desktopOpen);
-    return previous;
-}
-
 void LinkLabel::click() {
     const QPointer<LinkLabel> self(this);
     Q_EMIT clicked();
@@ -174,7 +157,7 @@ void LinkLabel::click() {
     const QUrl url = urlToOpen();
     if (!url.isEmpty()) {
         // The desktop reports its own troubles, if any; the label adds nothing.
-        (void)urlOpener()(url);
+        (void)QDesktopServices::openUrl(url);
     }
 }
 

@@ -4,9 +4,11 @@
 // shows its hover caption, font, colour and alignment (each one left unset follows its
 // normal counterpart); when the pointer leaves, the normal ones come back. A left click
 // emits clicked() and then asks the desktop (QDesktopServices::openUrl, never a shell) to
-// open the label's address, trimmed of leading and trailing blanks and control characters; whether
-// that works is the desktop's business, the label says nothing. Other buttons and context-menu
-// requests go on to the window beneath. Assistive tools see a link named by the caption.
+// open the label's address, trimmed of leading and trailing blanks and control characters;
+// whether that works is the desktop's business, the label says nothing. Tests take the
+// addresses as Qt lets any program do, with QDesktopServices::setUrlHandler(). Other
+// buttons and context-menu requests go on to the window beneath. Assistive tools see a
+// link named by the caption.
 
 #include "widgets/leftclick.h"
 
@@ -16,7 +18,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace talviren {
@@ -33,9 +34,6 @@ class LinkLabel : public QWidget {
     Q_PROPERTY(QString url READ url WRITE setUrl)
 
 public:
-    // Opens an address on the desktop; returns whether the desktop took it.
-    using UrlOpener = std::function<bool(const QUrl&)>;
-
     explicit LinkLabel(QWidget* parent = nullptr);
 
     // The normal look. The normal font is the widget's font().
@@ -75,11 +73,6 @@ public:
     QFont currentFont() const { return hovered_ ? hoverFont() : font(); }
     QColor currentColor() const { return hovered_ ? hoverColor() : color_; }
     Qt::Alignment currentAlignment() const { return hovered_ ? hoverAlignment() : alignment_; }
-
-    // Replaces the desktop opener (QDesktopServices::openUrl) for every link label, so
-    // tests can record the addresses; an empty function puts the desktop back. Returns
-    // the opener that was in place.
-    static UrlOpener setUrlOpenerForTesting(UrlOpener opener);
 
 public Q_SLOTS:
     // Acts as a left click: emits clicked(), then opens the address.

@@ -1,5 +1,8 @@
 #include "widgets/picture.h"
 
+#include "widgets/accessiblefactory.h"
+
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintEngine>
@@ -12,6 +15,16 @@
 
 namespace talviren {
 namespace {
+
+// What a screen reader sees: an image, named by the picture's accessible name (what the
+// picture shows in words; none for a mere decoration).
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    // The class's own name only: an image button, a Picture too, is a button.
+    if (className == QLatin1String("talviren::Picture"))
+        if (auto* picture = qobject_cast<Picture*>(object))
+            return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
 
 bool isVectorPath(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -125,9 +138,12 @@ QString renderedPicturePath(const QString& source, int ratio) {
            QStringLiteral("@%1x.argb").arg(ratio);
 }
 
-Picture::Picture(QWidget* parent) : QWidget(parent) {}
+Picture::Picture(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactoryOnce(accessibleFactory);
+}
 
 Picture::Picture(const QString& source, QWidget* parent) : QWidget(parent) {
+    installAccessibleFactoryOnce(accessibleFactory);
     setSource(source);
     resize(naturalSize());
 }

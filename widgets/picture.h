@@ -7,7 +7,8 @@
 // it): on screens of those device pixel ratios they are shown as they are, and the SVG
 // itself is read only for paper and other scales. A picture takes
 // no mouse input of its own: presses and context-menu requests go on to the widget
-// beneath it.
+// beneath it. A screen reader sees an image named by the picture's accessible name: what
+// it shows in words, none for a decoration.
 
 #include "widgets/vectorpicture.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# build-qt.sh [--print-prefix]
+# build-qt.sh [--print-prefix | --deb-src APT_DIR OUT_DIR]
 # Qt for Windows, cross-built with mingw-w64 from Debian's own Qt sources (qt6-base, then
 # qt6-svg on top), into a cache outside the source tree:
 #   ${TALVIREN_CACHE:-~/.cache/talviren}/qt-<version>-<options hash>/
@@ -7,6 +7,8 @@
 # the old one. The build runs only when that folder lacks its completion mark; otherwise
 # the script prints the prefix, after trying Qt's SVG module again if it is missing.
 # --print-prefix prints the prefix without building (exit 1 when the cache is not complete).
+# --deb-src writes the deb-src entries it would add for APT_DIR's Debian archive entries
+# into OUT_DIR (see deb_src below), and nothing else.
 # Jobs: QT_JOBS (default 8). Log of each step: <cache>/work-<hash>/*.log.
 set -euo pipefail
 
@@ -76,6 +78,40 @@ work=$cache/work-$qt_version-$hash
 sources=$cache/sources
 mark=$prefix/.talviren-complete
 
+# deb_src APT_DIR OUT_DIR: deb-src twins of APT_DIR's entries for Debian's archive (those
+# whose address names debian: the mirrors, security, snapshots), in both of apt's formats:
+# the one-line entries of sources.list and sources.list.d/*.list into
+# OUT_DIR/talviren-deb-src.list, the deb822 stanzas of sources.list.d/*.sources into
+# OUT_DIR/talviren-deb-src.sources. A file left empty is removed. Status 1 when APT_DIR has
+# no such entry.
+deb_src() {
+    local apt=$1 out=$2 list=$2/talviren-deb-src.list sources=$2/talviren-deb-src.sources
+    local one_line=() deb822=()
+    [[ -f $apt/sources.list ]] && one_line+=("$apt/sources.list")
+    for f in "$apt"/sources.list.d/*.list; do
+        [[ -f $f && $f != "$list" ]] && one_line+=("$f")
+    done
+    for f in "$apt"/sources.list.d/*.sources; do
+        [[ -f $f && $f != "$sources" ]] && deb822+=("$f")
+    done
+    mkdir -p "$out"
+    : >"$list"
+    : >"$sources"
+    ((${#one_line[@]})) && awk '$1 == "deb" && tolower($0) ~ /debian/ { $1 = "deb-src"; print }' \
+        "${one_line[@]}" >>"$list"
+    # One stanza a paragraph; its Types line becomes deb-src when it has deb.
+    ((${#deb822[@]})) && awk 'BEGIN { RS = ""; ORS = "\n\n" }
+        tolower($0) ~ /(^|\n)uris:[^\n]*debian/ && $0 ~ /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
+            sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' \
+        "${deb822[@]}" >>"$sources"
+    [[ -s $list ]] || rm -f "$list"
+    [[ -s $sources ]] || rm -f "$sources"
+    [[ -f $list || -f $sources ]]
+}
+if [[ "${1:-}" == --deb-src ]]; then
+    deb_src "$2" "$3"
+    exit
+fi
 if [[ "${1:-}" == --print-prefix ]]; then
     echo "$prefix"
     [[ -f "$mark" ]]
@@ -124,15 +160,22 @@ if [[ -f "$mark" ]]; then
     exit 0
 fi
 
-# The tools only this build needs are installed here, not by make test (scripts/packages.txt).
+# The tools only this build needs are installed here, not by make test (the group [windows]
+# of scripts/packages.txt).
 bash "$here/install-tools.sh" >&2
 
-# Debian's sources: a deb-src copy of the machine's own archive entry, once.
+# Debian's sources: deb-src twins of the machine's own archive entries, once, in either of
+# apt's formats; as root, through sudo otherwise.
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:'; then
-    echo "== adding a deb-src entry for Debian's archive" >&2
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-        >/etc/apt/sources.list.d/talviren-deb-src.sources
-    apt-get update >&2
+    as_root=()
+    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+    echo "== adding deb-src entries for Debian's archive" >&2
+    entries=$(mktemp -d)
+    deb_src /etc/apt "$entries" ||
+        { echo "build-qt.sh: no entry for Debian's archive in /etc/apt" >&2; exit 1; }
+    "${as_root[@]}" cp "$entries"/* /etc/apt/sources.list.d/
+    rm -rf "$entries"
+    "${as_root[@]}" apt-get update >&2
 fi
 
 cd "$work"

@@ -12,7 +12,6 @@
 #include "assessment/patientsheet.h"
 #include "charts/barseries.h"
 #include "core/composition.h"
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "report/linerule.h"
 #include "report/pagekit.h"
@@ -53,7 +52,7 @@ QStringList resultTexts(const MainWindow& w) {
     return texts;
 }
 
-// The six texts of a sheet, as the worked examples give them (a sheet missing there gives
+// The result texts of a sheet, as the worked examples give them (a sheet missing there gives
 // a list no window shows).
 QStringList expectedTexts(std::string_view sex, int H, int W, int A) {
     if (const auto* results = examples::resultsOf(sex, H, W, A))
@@ -235,7 +234,6 @@ class TestHostile : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         previousPresenter = setFailurePresenter([this](const QString& m) { failures << m; });
-        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [this] { ++beeps; });
     }
     void cleanupTestCase() { setFailurePresenter(previousPresenter); }
 
@@ -253,6 +251,7 @@ private Q_SLOTS:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(resultTexts(*window), kStartTexts);
+        connect(window->sheet().birthDateField(), &FlatMaskEdit::beeped, this, [this] { ++beeps; });
         failures.clear();
         beeps = 0;
     }

@@ -6,8 +6,8 @@
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
 #include "charts/barchart.h"
-#include "desktop/beep.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
@@ -17,7 +17,9 @@
 #include "../support/eventloop.h"
 #include "../support/examplerows.h"
 #include "../support/modalwatcher.h"
+#include "../support/recordedfailures.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -40,16 +42,6 @@ QStringList resultTexts(const MainWindow& w) {
         texts << field->text();
     return texts;
 }
-
-// Records what the default error handling was given, instead of showing a box.
-struct RecordedFailures {
-    RecordedFailures() {
-        previous = setFailurePresenter([this](const QString& m) { messages << m; });
-    }
-    ~RecordedFailures() { setFailurePresenter(previous); }
-    QStringList messages;
-    FailurePresenter previous;
-};
 
 } // namespace
 
@@ -83,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QCOMPARE(window->windowTitle(), QStringLiteral("TALVIREN Version 1.0"));
-        QCOMPARE(window->palette().color(QPalette::Window), QColor(77, 77, 57));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(palette::kMainWindow));
     }
 
     void startValuesAndWorkedExample() {
@@ -229,6 +221,15 @@ private Q_SLOTS:
                                   << "170"
                                   << "70"
                                   << "'01/13/1990' n'est pas une date correcte";
+        // After the year of the calculation (2025): a negative age, refused as a date.
+        QTest::newRow("born in 9999") << "31/12/9999"
+                                      << "170"
+                                      << "70"
+                                      << "'31/12/9999' n'est pas une date correcte";
+        QTest::newRow("two-digit year 63: 2063") << "12/05/63  "
+                                                 << "170"
+                                                 << "70"
+                                                 << "'12/05/63  ' n'est pas une date correcte";
         QTest::newRow("height not a number") << "03/05/1963"
                                              << "abc"
                                              << "70"
@@ -262,12 +263,12 @@ private Q_SLOTS:
 
     void twoDigitYearReachesTheCalculation() {
         window->newSheet();
-        sheet().birthDateField()->setValue(QStringLiteral("12/05/63  "));
+        sheet().birthDateField()->setValue(QStringLiteral("12/05/75  "));
         sheet().heightField()->setText(QStringLiteral("170"));
         sheet().weightField()->setText(QStringLiteral("70"));
         window->calculate();
-        // Born in 2063: A = -38, so the Watson water of a man is 0.09516 kg x 100 above A = 62.
-        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("47,85508"));
+        // Born in 1975: A = 50, so the Watson water of a man is 0.09516 kg x 12 above A = 62.
+        QCOMPARE(sheet().watsonWaterField()->text(), QStringLiteral("39,481"));
     }
 
     void errorBoxShowsTheFailure() {
@@ -361,10 +362,13 @@ private Q_SLOTS:
         QVERIFY(w);
         ModalWatcher watcher(ModalWatcher::clickButton("&Non"));
         QStringList actions;
+        QStringList names;
         QTimer::singleShot(100, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* a : menu->actions())
+                for (QAction* a : menu->actions()) {
                     actions << a->text();
+                    names << a->objectName();
+                }
                 menu->close();
             }
         });
@@ -376,6 +380,9 @@ private Q_SLOTS:
         // Qt's own French texts: "Copier" rather than "Copy".
         QVERIFY2(actions.join(' ').remove('&').contains(QStringLiteral("Copier")),
                  qPrintable(actions.join(" | ")));
+        // Known by Qt's names for them, whatever the language.
+        QVERIFY2(names.contains(QStringLiteral("edit-copy")), qPrintable(names.join(" | ")));
+        QVERIFY2(names.contains(QStringLiteral("select-all")), qPrintable(names.join(" | ")));
     }
 
     void tabCycle() {
@@ -420,7 +427,7 @@ private Q_SLOTS:
         window->newSheet();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet().surnameField()));
         int beeps = 0;
-        connect(&BeepNotifier::instance(), &BeepNotifier::beeped, this, [&] { ++beeps; });
+        connect(sheet().birthDateField(), &FlatMaskEdit::beeped, this, [&] { ++beeps; });
         RecordedFailures failures;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -634,6 +641,32 @@ private Q_SLOTS:
         const auto* caption = window->findChild<QLabel*>(QStringLiteral("sexCaption"));
         QVERIFY(caption);
         QCOMPARE(caption->buddy(), static_cast<QWidget*>(sheet().sexField()));
+    }
+
+    // What a screen reader hears: a window named by its title, its title picture as the
+    // product's name, result fields that are read-only and nothing else, input fields that
+    // are editable, and the charts' shares as their description.
+    void accessibleRolesAndStates() {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+        QCOMPARE(face->role(), QAccessible::Window);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("TALVIREN Version 1.0"));
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            window->findChild<QWidget*>(QStringLiteral("title")));
+        QCOMPARE(title->role(), QAccessible::Graphic);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("TALVIREN"));
+        for (FlatEdit* field : sheet().resultFields()) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.readOnly && !state.editable, qPrintable(field->accessibleName()));
+        }
+        for (QWidget* field : {static_cast<QWidget*>(sheet().surnameField()),
+                               static_cast<QWidget*>(sheet().birthDateField())}) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(field)->state();
+            QVERIFY2(state.editable && !state.readOnly, qPrintable(field->accessibleName()));
+        }
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window->humeChart());
+        QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Formule de HUME"));
+        QCOMPARE(chart->text(QAccessible::Description),
+                 QStringLiteral("MAIGRE 21,07 %; EAU 56,97 %; GRASSE 21,97 %"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "desktop/modalactivation.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/recordedfailures.h"
 #include "../support/recordingwindow.h"
 
 #include <QApplication>
@@ -74,9 +75,7 @@ private Q_SLOTS:
     // A changed birth date, a modal window opened and closed over it with the mouse (which
     // leaves the date its focus), then Tab: the check comes.
     void changedDateCheckedAfterAModalWindow() {
-        QStringList messages;
-        const auto previous =
-            talviren::setFailurePresenter([&](const QString& m) { messages << m; });
+        const RecordedFailures failures;
         RecordingWindow window;
         window.resize(200, 100);
         auto* date = new FlatMaskEdit(&window);
@@ -97,10 +96,9 @@ private Q_SLOTS:
         QCOMPARE(window.focusWidget(), date);
 
         QTest::keyClick(handle, Qt::Key_Tab);
-        QTRY_COMPARE(messages.size(), 1);
-        QCOMPARE(messages.first(), FlatMaskEdit::failureMessage());
+        QTRY_COMPARE(failures.messages.size(), 1);
+        QCOMPARE(failures.messages.first(), FlatMaskEdit::failureMessage());
         QVERIFY(date->hasFocus());
-        talviren::setFailurePresenter(previous);
     }
 };
 

@@ -1,20 +1,25 @@
-// "Imprimer" on the main window: the question, the thirteen texts copied in order, the
+// "Imprimer" on the main window: the question, the sheet's texts copied in order, the
 // page as printed (to a print system of the test's own, writing PDF files), a page after
 // "Nouveau", the failures in the default error box with the window unchanged, a second
 // click while a page is produced, the window answering while the print server takes its
-// time, and a close during a print waiting for the print's end.
+// time, a close during a print waiting for the print's end, and the window taking no
+// input once the quit question has been answered "&Oui" during a print.
 
 #include "app/mainwindow.h"
 #include "assessment/patientsheet.h"
 #include "assessment/regional.h"
 #include "charts/barchart.h"
 #include "desktop/failure.h"
+#include "product/palette.h"
 #include "report/report.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
 #include "widgets/flatspinedit.h"
 #include "widgets/imagebutton.h"
+
+#include <QLabel>
+#include <QWindow>
 
 #include "../support/fakeprintsystem.h"
 #include "../support/modalwatcher.h"
@@ -51,6 +56,30 @@ protected:
         return false;
     }
 };
+
+// Counts the key presses and mouse presses that reach a native window, from the moment it
+// is made: the sign that input sent to it has been handled.
+class InputArrivals : public QObject {
+public:
+    explicit InputArrivals(QWindow* window) : window_(window) { qApp->installEventFilter(this); }
+    int keys = 0;
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_) {
+            keys += event->type() == QEvent::KeyPress;
+            presses += event->type() == QEvent::MouseButtonPress;
+        }
+        return false;
+    }
+
+private:
+    QWindow* window_;
+};
+
+const QString kClosingNotice =
+    QStringLiteral("Impression en cours : le programme se fermera dès que la page sera transmise.");
 
 // The words printed at a box's top, left to right, as one text.
 QString printedAt(const QList<pdf::Word>& words, double left, double top, double right) {
@@ -161,8 +190,8 @@ private Q_SLOTS:
             marks += w.text == QStringLiteral("%") && w.box.top() > 84.9 && w.box.top() < 184.6;
         QCOMPARE(marks, 6);
         // The screen charts are back in their colours.
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->watsonChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     }
 
     void afterNouveau() {
@@ -249,8 +278,8 @@ private Q_SLOTS:
         QCOMPARE(printers->jobs.size(), jobs);
         QCOMPARE(window->sheet().humeWaterField()->text(), water);
         QCOMPARE(window->humeChart()->pointsDescription(), chart);
-        QCOMPARE(window->humeChart()->panelColor(), QColor(77, 77, 57));
-        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(Qt::white));
+        QCOMPARE(window->humeChart()->panelColor(), QColor(palette::kChartPanel));
+        QCOMPARE(window->humeChart()->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
         QCOMPARE(reportTextBox(*report, "surname")->caption(), QStringLiteral("COMPOSITION"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -334,6 +363,95 @@ private Q_SLOTS:
         QVERIFY(message.isEmpty() || visibleWhenShown);
         QCOMPARE(printers->jobs.size(), jobs);
         QCOMPARE(ended.count(), 1);
+    }
+
+    // "Quitter" answered "&Oui" while the print server holds its answer: from then on keys,
+    // clicks on "Nouveau", "Quitter" and the sheet, and the context menu reach the window
+    // and change nothing, and ask nothing; a line over the window says that it closes after
+    // the print, under the busy pointer. The window closes once the page has gone, or once
+    // its failure has been shown.
+    void quitDuringAPrintTakesNoInput_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printed") << true << QString();
+        QTest::newRow("print server not answering") << false << kUnreachable;
+    }
+
+    void quitDuringAPrintTakesNoInput() {
+        QFETCH(bool, reachable);
+        QFETCH(QString, message);
+        printers->settings.reachable = reachable;
+        RecordedFailures failures;
+        // As the program's quit does: every window closed, after the question has gone.
+        connect(window.get(), &MainWindow::quitConfirmed, window.get(), &QWidget::close,
+                Qt::QueuedConnection);
+        QWindow* native = window->windowHandle();
+        FlatEdit* surname = window->sheet().surnameField();
+        surname->setFocus(Qt::OtherFocusReason);
+        holdPrintServer();
+        QSignalSpy ended(report.get(), &Report::printEnded);
+        print(QStringLiteral("&Oui"));
+        QTRY_VERIFY(printers->gate.waiting());
+
+        // While the page is produced the window takes keys.
+        QTest::keyClick(native, 'x');
+        QCOMPARE(surname->text(), QStringLiteral("COMPOSITIONX"));
+        {
+            ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Oui")));
+            QTest::mouseClick(native, Qt::LeftButton, {},
+                              window->quitButton()->geometry().center());
+            QCOMPARE(watcher.seen.size(), 1);
+        }
+        const auto* notice = window->findChild<QLabel*>(QStringLiteral("busyNotice"));
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->text(), kClosingNotice);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QCoreApplication::processEvents(); // the close asked for by "&Oui": refused for now
+        QVERIFY(window->isVisible());
+
+        const QStringList results = [this] {
+            QStringList texts;
+            for (FlatEdit* field : window->sheet().resultFields())
+                texts << field->text();
+            return texts;
+        }();
+        const QPoint firstName =
+            window->sheet().firstNameField()->mapTo(window.get(), QPoint(5, 5));
+        InputArrivals arrivals(native);
+        {
+            ModalWatcher watcher(ModalWatcher::clickButton(QStringLiteral("&Non")));
+            for (char key : {'a', 'b', 'c'})
+                QTest::keyClick(native, key);
+            QTest::keyClick(native, Qt::Key_Tab);
+            QTest::keyClick(native, Qt::Key_Backspace);
+            for (ImageButton* button : {window->newButton(), window->quitButton()})
+                QTest::mouseClick(native, Qt::LeftButton, {}, button->geometry().center());
+            QTest::mouseClick(native, Qt::RightButton, {}, QPoint(20, 60));
+            QTest::mouseClick(native, Qt::LeftButton, {}, firstName);
+            QTest::keyClick(native, Qt::Key_Menu);
+            QTest::keyClick(native, Qt::Key_F4, Qt::AltModifier);
+            // Every one of them has reached the window...
+            QCOMPARE(arrivals.keys, 8); // Alt+F4 is two presses
+            QCOMPARE(arrivals.presses, 4);
+            QCoreApplication::processEvents();
+            // ...and asked nothing.
+            QVERIFY(watcher.seen.isEmpty());
+        }
+        QCOMPARE(surname->text(), QStringLiteral("COMPOSITIONX"));
+        QCOMPARE(window->focusWidget(), surname);
+        QVERIFY(!window->sheet().firstNameField()->text().isEmpty());
+        QStringList after;
+        for (FlatEdit* field : window->sheet().resultFields())
+            after << field->text();
+        QCOMPARE(after, results);
+        QVERIFY(window->isVisible());
+        QCOMPARE(ended.count(), 0);
+
+        printers->gate.release();
+        QVERIFY(ended.wait(20000));
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(failures.messages, message.isEmpty() ? QStringList() : QStringList{message});
     }
 };
 

@@ -93,7 +93,7 @@ void TestReferenceModal::theAboutWindowShowsTheCredits() {
     MainWindow* mainWindow = &objects.mainWindow();
     AboutWindow* aboutWindow = &objects.aboutWindow();
     aboutWindow->ensureBuilt();
-    // The same e-mail address as the main window's footer, and the nine qualifications.
+    // The same e-mail address as the main window's footer, and the qualifications.
     QCOMPARE(aboutWindow->emailLink()->caption(), mainWindow->emailLink()->caption());
     QCOMPARE(aboutWindow->emailLink()->url(), mainWindow->emailLink()->url());
     QVERIFY(aboutWindow->emailLink()->url().endsWith(QLatin1String("@example.org")));

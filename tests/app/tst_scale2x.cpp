@@ -7,10 +7,13 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "assessment/patientsheet.h"
+#include "product/palette.h"
 #include "reference/aboutwindow.h"
 #include "reference/formulawindow.h"
 #include "widgets/flatedit.h"
 #include "widgets/imagebutton.h"
+
+#include "../support/colours.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,14 +28,9 @@ using namespace talviren;
 namespace {
 
 constexpr int kScale = 2;
-const QColor kBand(177, 202, 147);
-const QColor kMainBackground(77, 77, 57);
-const QColor kReferenceBackground(140, 132, 104);
-
-int colourDistance(QColor a, QColor b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
+const QColor kBand(palette::kHeaderBand);
+const QColor kMainBackground(palette::kMainWindow);
+const QColor kReferenceBackground(palette::kReferenceWindow);
 
 // The mean difference per channel of two images of the same size.
 double meanDifference(const QImage& a, const QImage& b) {
@@ -162,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QPoint, offset);
         QFETCH(QColor, colour);
         const QColor got = at(grabOf(window), logical, offset);
-        QVERIFY2(colourDistance(got, colour) <= 2, qPrintable(got.name() + " vs " + colour.name()));
+        QVERIFY2(near(got, colour, 2), qPrintable(got.name() + " vs " + colour.name()));
     }
 
     // The reference windows' header bands: 85 and 64 pixels high across the top, in the
@@ -180,11 +178,10 @@ private Q_SLOTS:
         const QImage& image = grabOf(window);
         const auto expect = [&](QPoint logical, QPoint offset, const QColor& colour) {
             const QColor got = at(image, logical, offset);
-            QVERIFY2(colourDistance(got, colour) <= 2,
-                     qPrintable(QStringLiteral("(%1, %2): %3 vs %4")
-                                    .arg(logical.x())
-                                    .arg(logical.y())
-                                    .arg(got.name(), colour.name())));
+            QVERIFY2(near(got, colour, 2), qPrintable(QStringLiteral("(%1, %2): %3 vs %4")
+                                                          .arg(logical.x())
+                                                          .arg(logical.y())
+                                                          .arg(got.name(), colour.name())));
         };
         expect(QPoint(3, 3), QPoint(0, 0), kBand);
         expect(QPoint(3, bandHeight - 1), QPoint(0, 1), kBand);
@@ -215,7 +212,7 @@ private Q_SLOTS:
         // The plain grey disc of "Nouveau": grey in its middle, the background at its corner.
         const QColor middle = at(main_, QPoint(403 + 24, 120 + 24));
         QVERIFY(std::abs(middle.red() - middle.green()) < 12 && middle.red() > 100);
-        QVERIFY(colourDistance(at(main_, QPoint(403, 120)), kMainBackground) <= 2);
+        QVERIFY(near(at(main_, QPoint(403, 120)), kMainBackground, 2));
     }
 
     // The Hume water field: its fill and frame at the doubled place, and its text, drawn
@@ -226,11 +223,9 @@ private Q_SLOTS:
         const QRect logical = field->geometry();
         const QRect device(logical.topLeft() * kScale, logical.size() * kScale);
         const QColor fill = field->palette().color(QPalette::Base);
-        QVERIFY(colourDistance(main_.pixelColor(device.right() - 6, device.center().y()), fill) <=
-                2);
+        QVERIFY(near(main_.pixelColor(device.right() - 6, device.center().y()), fill, 2));
         // Just outside the field: the window's background or the backdrop, never the fill.
-        QVERIFY(colourDistance(main_.pixelColor(device.left() - 1, device.center().y()), fill) >
-                20);
+        QVERIFY(!near(main_.pixelColor(device.left() - 1, device.center().y()), fill, 20));
         // The text's ink: dark pixels in the left part of the field, spanning rows.
         int top = device.bottom(), bottom = device.top(), left = device.right();
         for (int y = device.top() + 2; y < device.bottom() - 2; ++y)

@@ -1,6 +1,6 @@
-// Start-up: the four long-lived objects and their one owner, the reference windows owned by
-// the main window, the application's French texts, and a failing first calculation that
-// still opens the window.
+// Start-up: the long-lived objects and their one owner, the reference windows owned by the
+// main window, the application's French texts, and a failing first calculation that still
+// opens the window.
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -24,9 +24,37 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace talviren;
+
+namespace {
+
+// Calls a function each time its widget receives one type of event.
+class EventSpy : public QObject {
+public:
+    EventSpy(QWidget* widget, QEvent::Type type, std::function<void()> seen)
+        : widget_(widget), type_(type), seen_(std::move(seen)) {
+        widget_->installEventFilter(this);
+    }
+    ~EventSpy() override { widget_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -156,6 +184,37 @@ private Q_SLOTS:
         QVERIFY(mainWindow->isVisible());
         QVERIFY(mainWindow->sheet().humeWaterField()->text().isEmpty());
         QCOMPARE(mainWindow->humeSeries()->count(), 0);
+    }
+
+    // Each window is made at its centred place: a move after its native window exists is a
+    // configure notice on X11 that a window manager's reparenting can turn into a wrong
+    // idea of where the window is (desktop/centre.h).
+    void windowsAreMadeWhereTheyAreCentred_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QPoint>("place");
+        // The offscreen platform's one screen is 800 x 800.
+        QTest::newRow("main window") << 0 << QPoint(15, 117);
+        QTest::newRow("A propos") << 1 << QPoint(199, 282);
+        QTest::newRow("Formules") << 2 << QPoint(39, 155);
+    }
+    void windowsAreMadeWhereTheyAreCentred() {
+        QFETCH(int, which);
+        QFETCH(QPoint, place);
+        ProgramObjects objects;
+        QWidget* windows[] = {&objects.mainWindow(), &objects.aboutWindow(),
+                              &objects.formulaWindow()};
+        QWidget* window = windows[which];
+        QVERIFY(!window->internalWinId());
+        QList<QPoint> madeAt;
+        EventSpy spy(window, QEvent::WinIdChange, [&] {
+            if (window->internalWinId())
+                madeAt.append(window->windowHandle()->position());
+        });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(madeAt, QList<QPoint>{place});
+        QCOMPARE(window->pos(), place);
+        QCOMPARE(window->windowHandle()->position(), place);
     }
 
     void referenceWindowsCloseOnARightClick_data() {

@@ -7,7 +7,9 @@
 #include "core/calculation.h"
 #include "core/composition.h"
 #include "desktop/fonts.h"
+#include "product/palette.h"
 
+#include "../support/colours.h"
 #include "../support/examplerows.h"
 
 #include <QAccessible>
@@ -44,14 +46,9 @@ QStringList marks(const BarSeries& series) {
     return texts;
 }
 
-bool near(QColor a, QColor b, int tolerance = 12) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-const QColor kPanel(77, 77, 57);
-const QColor kColours[] = {QColor(255, 128, 0), QColor(255, 128, 128), QColor(168, 0, 0)};
+const QColor kPanel(palette::kChartPanel);
+const QColor kColours[] = {QColor(palette::kDryLeanMassBar), QColor(palette::kWaterBar),
+                           QColor(palette::kFatMassBar)};
 
 } // namespace
 
@@ -77,24 +74,24 @@ private Q_SLOTS:
         QCOMPARE(s.title.font.pixelSize(), 16);
         QVERIFY(s.title.font.bold());
         QCOMPARE(s.title.font.families(), arialFont(16).families());
-        QCOMPARE(s.title.color, QColor(Qt::white));
-        QCOMPARE(s.title.bandColor, kPanel);
+        QCOMPARE(s.title.color, QColor(palette::kChartTitle));
+        QCOMPARE(s.title.bandColor, QColor(palette::kChartTitleBand));
         QCOMPARE(s.depthPercent, 12);
         QCOMPARE(s.bottomAxis.labelFont.pixelSize(), 11);
         QVERIFY(!s.bottomAxis.labelFont.bold());
-        QCOMPARE(s.bottomAxis.labelColor, QColor(Qt::white));
+        QCOMPARE(s.bottomAxis.labelColor, QColor(palette::kChartAxisLabels));
 
         QCOMPARE(c.chart.seriesCount(), 1);
         const BarSeriesSettings& b = c.series->settings();
         QCOMPARE(b.barWidthPercent, 80);
         QCOMPARE(b.marks.style, MarkStyle::Percent);
-        QCOMPARE(b.marks.backgroundColor, QColor(255, 255, 183));
-        QCOMPARE(b.marks.frameColor, QColor(Qt::black));
+        QCOMPARE(b.marks.backgroundColor, QColor(palette::kMarkBackground));
+        QCOMPARE(b.marks.frameColor, QColor(palette::kMarkFrame));
         QCOMPARE(b.marks.font.pixelSize(), 11);
         QCOMPARE(b.marks.font.families(), arialFont(b.marks.font.pixelSize()).families());
-        QCOMPARE(b.marks.fontColor, QColor(Qt::black));
+        QCOMPARE(b.marks.fontColor, QColor(palette::kMarkText));
         QCOMPARE(b.marks.arrowLength, 20);
-        QCOMPARE(b.marks.arrowColor, QColor(Qt::white));
+        QCOMPARE(b.marks.arrowColor, QColor(palette::kMarkArrow));
     }
 
     void marksOfTheWorkedExamples_data() {
@@ -209,7 +206,7 @@ private Q_SLOTS:
         const QColor inside = image.pixelColor(fat.front.center().toPoint());
         QVERIFY2(!near(inside, kPanel, 24) && !near(inside, Qt::white, 24),
                  qPrintable(inside.name()));
-        QCOMPARE(image.pixelColor(fat.mark.center().toPoint()), QColor(255, 255, 183));
+        QCOMPARE(image.pixelColor(fat.mark.center().toPoint()), QColor(palette::kMarkBackground));
         const BarGeometry water = c.chart.barGeometry(0, 1);
         QVERIFY(!water.hanging);
         QVERIFY(water.front.bottom() <= fat.zeroY + 0.5);

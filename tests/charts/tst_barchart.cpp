@@ -6,7 +6,9 @@
 #include "desktop/failure.h"
 #include "desktop/fonts.h"
 
+#include "../support/colours.h"
 #include "../support/eventloop.h"
+#include "../support/standinwindowsprinter.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -105,12 +107,6 @@ std::unique_ptr<BarChart> kitChart(double a, double b, double c,
     chart->addSeries(std::move(series));
     chart->resize(screenSize);
     return chart;
-}
-
-bool near(const QColor& actual, const QColor& expected, int tolerance) {
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 QString describe(const QColor& c) {
@@ -234,6 +230,7 @@ private Q_SLOTS:
     void printColoursOn241x377Picture();
     void renderAtAnOffset();
     void renderScaledIntoPdf();
+    void printerWithoutGradientFill();
 
     // Accessibility.
     void accessibleTexts();
@@ -925,6 +922,40 @@ void TestBarChart::printColoursOn241x377Picture() {
                        4);
         COMPARE_COLOUR(at(image, g.mark.left() + 1, g.mark.top() + 1), markBackground, 0);
         QVERIFY(countPixels(image, g.label, [](QColor c) { return near(c, black, 60); }) > 10);
+    }
+}
+
+void TestBarChart::printerWithoutGradientFill() {
+    // On a printer whose engine fills no gradient (Qt's Windows print engine), the front
+    // faces come as bands of solid colour, the page as it would be: white at the foot, the
+    // point's colour at the end, rising and hanging bars alike.
+    auto chart = kitChart(14.75, 39.88, -5.38);
+    chart->setPanelColor(white);
+    constexpr double scale = 300.0 / 96; // the box's screen pixels on a 300 dpi printer
+    const QSizeF layout(241, 377);
+    StandInWindowsPrinter printer((layout * scale).toSize());
+    QPainter painter(&printer);
+    chart->renderScaled(painter, layout, QRectF(QPointF(0, 0), layout * scale));
+    painter.end();
+    QCOMPARE(printer.gradientFills(), 0);
+    const QImage& page = printer.image();
+    const QColor colours[] = {blue, green, purple};
+    const QRectF bounds(QPointF(0, 0), layout);
+    for (int i = 0; i < 3; ++i) {
+        const BarGeometry g = chart->barGeometry(0, i, bounds);
+        QCOMPARE(g.hanging, i == 2);
+        const double x = g.front.center().x() * scale;
+        for (double f : {0.02, 0.25, 0.5, 0.75, 0.98}) {
+            const int row = static_cast<int>((g.front.top() + f * g.front.height()) * scale);
+            // The gradient's colour at that row's middle, in the chart's own pixels.
+            const double foot = g.hanging ? g.front.top() : g.front.bottom();
+            const double tip = g.hanging ? g.front.bottom() : g.front.top();
+            const double t = ((row + 0.5) / scale - foot) / (tip - foot);
+            const auto mix = [t](int c) { return int(std::lround(255 + (c - 255) * t)); };
+            const QColor& c = colours[i];
+            COMPARE_COLOUR(at(page, x, row), QColor(mix(c.red()), mix(c.green()), mix(c.blue())),
+                           3);
+        }
     }
 }
 

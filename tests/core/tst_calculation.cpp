@@ -1,4 +1,4 @@
-// One calculation of a sheet (assess()): the six result texts and the six marks of every
+// One calculation of a sheet (assess()): the result texts and the marks of every
 // worked example, how each way of stopping or failing ends, the regional settings, and the
 // texts of given results (describeResults()).
 
@@ -119,6 +119,27 @@ private Q_SLOTS:
             << QString::fromUtf8("'' n'est pas une valeur entière correcte");
         QTest::newRow("weight 0") << "03/05/1963" << man << "170"
                                   << "0" << Outcome::Stopped << "";
+        // A birth year after the year of the calculation (2025): a negative age.
+        QTest::newRow("born the next year")
+            << "01/01/2026" << man << "170"
+            << "70" << Outcome::Failed << "'01/01/2026' n'est pas une date correcte";
+        QTest::newRow("born in 9999")
+            << "31/12/9999" << man << "170"
+            << "70" << Outcome::Failed << "'31/12/9999' n'est pas une date correcte";
+        QTest::newRow("two-digit year read in the next hundred years")
+            << "03/05/63  " << man << "170"
+            << "70" << Outcome::Failed << "'03/05/63  ' n'est pas une date correcte";
+        QTest::newRow("negative age before bad height")
+            << "01/01/2026" << man << "x"
+            << "70" << Outcome::Failed << "'01/01/2026' n'est pas une date correcte";
+        QTest::newRow("negative age before weight 0")
+            << "01/01/2026" << man << "170"
+            << "0" << Outcome::Failed << "'01/01/2026' n'est pas une date correcte";
+        QTest::newRow("negative age, no sex")
+            << "01/01/2026"
+            << ""
+            << "170"
+            << "70" << Outcome::Failed << "'01/01/2026' n'est pas une date correcte";
         QTest::newRow("no sex") << "03/05/1963"
                                 << ""
                                 << "170"
@@ -182,6 +203,31 @@ private Q_SLOTS:
         const Assessment early = assess(in, RegionalSettings::french());
         QCOMPARE(texts(late.shown.results), texts(early.shown.results));
         QCOMPARE(QString::fromStdString(late.shown.results[3]), QStringLiteral("38,33908"));
+    }
+
+    // Ages from 0 up are calculated: a birth date later in the year of the calculation is
+    // age 0, whatever the month and day. A man of 170 cm and 70 kg.
+    void agesFromZeroUp_data() {
+        QTest::addColumn<QString>("birthDate");
+        QTest::addColumn<QString>("watsonWater");
+        QTest::newRow("born on the last day of 2025: A = 0") << "31/12/2025"
+                                                             << "44,239";
+        QTest::newRow("born on the first day of 2025: A = 0") << "01/01/2025"
+                                                              << "44,239";
+        QTest::newRow("born on the last day of 2024: A = 1") << "31/12/2024"
+                                                             << "44,14384";
+        QTest::newRow("two-digit year 75: 1975, A = 50") << "03/05/75  "
+                                                         << "39,481";
+    }
+    void agesFromZeroUp() {
+        QFETCH(QString, birthDate);
+        QFETCH(QString, watsonWater);
+        SheetInput in = defaultSheet();
+        in.birthDate = birthDate.toStdString();
+        const Assessment a = assess(in, RegionalSettings::french());
+        QCOMPARE(a.outcome, Outcome::Assessed);
+        QCOMPARE(QString::fromStdString(a.shown.results[3]), watsonWater);
+        QCOMPARE(QString::fromStdString(a.shown.results[0]), QStringLiteral("39,875636"));
     }
 
     // Zero results, as after "Nouveau": every text "0" and every share 100 %.

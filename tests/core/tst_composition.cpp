@@ -83,7 +83,7 @@ private Q_SLOTS:
     void derivationOfZeroWater();
 };
 
-// The worked examples: sheet, then the six result texts in the order the sheet shows them.
+// The worked examples: sheet, then the result texts in the order the sheet shows them.
 void TestComposition::workedExamples_data() {
     QTest::addColumn<QByteArray>("sex");
     QTest::addColumn<int>("height");
@@ -212,7 +212,8 @@ void TestComposition::markPercentMultipliesInExtended() {
 }
 
 // The age is the current year minus the birth year read from the sheet's date, with no
-// correction for month and day; it moves the Watson water of a man.
+// correction for month and day; it moves the Watson water of a man. (The formula takes a
+// negative age too; a sheet's calculation refuses one, see tst_calculation.)
 void TestComposition::ageFromBirthDate_data() {
     QTest::addColumn<QString>("birthDate");
     QTest::addColumn<int>("currentYear");

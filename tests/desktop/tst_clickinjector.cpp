@@ -1,6 +1,7 @@
 // The click injector: pending injections and their expiry (on a fake clock and a counting
 // backend), the run-time choice of backend, and Qt's own delivery of the click to the
-// window under the pointer. The XTest path is exercised by the end-to-end test under Xvfb.
+// window under the pointer. The XTest path is exercised by the end-to-end test under Xvfb,
+// which counts the clicks the X server sees (tests/e2e/e2e_atspi.py).
 
 #include "desktop/clickinjector.h"
 

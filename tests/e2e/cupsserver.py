@@ -3,7 +3,10 @@ and log folders in a temporary folder, listening on a free port of the loopback 
 and on a socket of its own, never the machine's cupsd. Printers are cups-pdf queues.
 
 DelayingRelay stands in front of it on another loopback port, for a print server that is
-slow to answer (each reply held back for a while) or not there at all (nothing listening).
+slow to answer (each reply held back for a while), not there at all (nothing listening),
+one whose port accepts connections and closes them at once, or a connection cut at a given
+point of the print (once the printers are listed, as the page's document starts, once the
+whole page has been sent).
 
 The clients (lpadmin, cupsdisable, the program under test) reach it through CUPS_SERVER in
 env(); HOME points at an empty folder so that no lpoptions file of the user's chooses
@@ -14,6 +17,7 @@ so a test can read what the program handed over even before cups-pdf has written
 import glob
 import os
 import pwd
+import re
 import shutil
 import signal
 import socket
@@ -132,6 +136,8 @@ class CupsServer(Started):
                 "DefaultAuthType None\n"
                 "DefaultEncryption Never\n"
                 "PreserveJobFiles Yes\n"
+                # Its state written at once: kill() loses no printer.
+                "DirtyCleanInterval 0\n"
                 "PreserveJobHistory Yes\n"
                 "MaxJobs 0\n"
                 "PageLogFormat %j|%{job-name}|%{copies}\n"
@@ -140,7 +146,10 @@ class CupsServer(Started):
                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
                 "DefaultPolicy default\n"
             )
-        log = open(os.path.join(self.log_dir, "cupsd.log"), "wb") if self.log_dir \
+        self._run_cupsd("wb")
+
+    def _run_cupsd(self, log_mode):
+        log = open(os.path.join(self.log_dir, "cupsd.log"), log_mode) if self.log_dir \
             else subprocess.DEVNULL
         self.process = subprocess.Popen(
             [_tool("cupsd"), "-f", "-c", self.path("conf", "cupsd.conf"),
@@ -163,6 +172,17 @@ class CupsServer(Started):
                 time.sleep(0.05)
         # Ready to answer requests, not only to accept connections.
         self.run("lpstat", "-r", check=False)
+
+    def kill(self):
+        """cupsd ended at once (SIGKILL), as a crash would end it."""
+        if self.process is not None and self.process.poll() is None:
+            os.killpg(os.getpgid(self.process.pid), signal.SIGKILL)
+            self.process.wait(timeout=10)
+
+    def restart(self):
+        """cupsd started again after kill(), on the same port with the same folders."""
+        self.kill()
+        self._run_cupsd("ab")
 
     def run(self, tool, *argv, check=True):
         result = subprocess.run([_tool(tool), *argv], env=self.env(), capture_output=True,
@@ -248,6 +268,14 @@ class DelayingRelay(Started):
     the delay for what comes next; stop_listening() leaves the port with nothing behind it
     (a print server that is down) and listen() takes it again.
 
+    Faults of a print server that stops answering, each until reset(): close_at_once()
+    (the port accepts each connection and closes it at once, without a word), the same
+    once the server has listed its printers (close_after_listing()), a connection cut as
+    the page's document is about to go, after `action` (a kill of the server) has run
+    (cut_at_document(action)), and one cut once the whole page has gone through the relay
+    and before the server has it all, after which the port refuses connections or, with
+    refuse=False, lets them through again (cut_after_page()).
+
     Bounded: at most MAX_CONNECTIONS at a time, each at most MAX_BUFFERED bytes held back;
     the relay stops by itself after `lifetime` seconds, and at the end of a `with` block.
     Loopback only, on both sides.
@@ -266,6 +294,9 @@ class DelayingRelay(Started):
         self.listener = None
         self.connections = set()
         self.threads = []
+        self.closing = False  # each connection accepted and closed at once
+        self.fault = None  # (what cuts a connection, then what) until it has cut one
+        self.faults_met = 0  # connections cut, or closed at once, by a fault
 
     def start(self):
         self.listen()
@@ -279,6 +310,31 @@ class DelayingRelay(Started):
     def set_delay(self, seconds):
         with self.lock:
             self.delay = seconds
+
+    def close_at_once(self):
+        with self.lock:
+            self.closing = True
+            connections, self.connections = self.connections, set()
+        for sock in connections:
+            _close_quietly(sock)
+
+    def close_after_listing(self):
+        with self.lock:
+            self.fault = ("after listing", None)
+
+    def cut_at_document(self, action):
+        with self.lock:
+            self.fault = ("document", action)
+
+    def cut_after_page(self, refuse=True):
+        with self.lock:
+            self.fault = ("page sent", refuse)
+
+    def reset(self):
+        """No fault any more, the port listening again."""
+        with self.lock:
+            self.closing, self.fault = False, None
+        self.listen()
 
     def listen(self):
         with self.lock:
@@ -326,9 +382,11 @@ class DelayingRelay(Started):
                 return
             with self.lock:
                 full = len(self.connections) >= 2 * self.MAX_CONNECTIONS  # two per connection
+                closing = self.closing
+                self.faults_met += closing
             try:
-                if full:
-                    raise OSError("too many connections")
+                if full or closing:
+                    raise OSError("closed at once")
                 server = socket.create_connection(("127.0.0.1", self.target_port), timeout=5)
             except OSError:
                 _close_quietly(client)
@@ -340,8 +398,9 @@ class DelayingRelay(Started):
         self.stop_listening()
 
     def _forward(self, source, target):
-        """What the client sends, to the server at once."""
+        """What the client sends, to the server at once, unless a fault cuts it."""
         source.settimeout(0.1)
+        requests = _RequestReader()
         while self._running():
             try:
                 data = source.recv(65536)
@@ -351,11 +410,46 @@ class DelayingRelay(Started):
                 break
             if not data:
                 break
+            data, cut = self._fault_in(requests, data)
             try:
                 target.sendall(data)
             except OSError:
                 break
+            if cut:
+                with self.lock:
+                    self.connections.difference_update((source, target))
+                _close_quietly(source)
+                _close_quietly(target)
+                return
         _shut_write(target)
+
+    def _fault_in(self, requests, data):
+        """(what of data goes to the server, whether the connection is cut after it)."""
+        operations = requests.feed(data)
+        with self.lock:
+            fault = self.fault
+        if fault is None:
+            return data, False
+        kind, then = fault
+        if kind == "after listing":
+            met = requests.listed and operations and operations[0] != CUPS_GET_PRINTERS
+        elif kind == "document":
+            met = SEND_DOCUMENT in operations
+        else:
+            met = requests.page_end is not None
+        if not met:
+            return data, False
+        with self.lock:
+            self.fault = None
+            self.faults_met += 1
+            if kind == "after listing":  # from the request that follows the list on
+                self.closing = True
+        if kind == "document":
+            then()
+            return b"", True
+        if kind == "page sent" and then:  # connections refused from now on
+            self._spawn(self.stop_listening)
+        return data[:requests.page_end] if kind == "page sent" else b"", True
 
     def _delayed_replies(self, source, target):
         """The server's replies, each piece to the client `delay` seconds after it came."""
@@ -395,6 +489,94 @@ class DelayingRelay(Started):
             self.connections.difference_update((source, target))
         _close_quietly(target)
         _close_quietly(source)
+
+
+CUPS_GET_PRINTERS = 0x4002
+SEND_DOCUMENT = 0x0006
+
+
+class _RequestReader:
+    """The client's side of one connection read as HTTP requests: the IPP operation of each
+    request that begins in what feed() is given, whether the server has been asked for its
+    printers (listed), and where the end of a PDF document ("%%EOF") came in the last
+    piece given (page_end)."""
+
+    def __init__(self):
+        self.head = b""
+        self.body = None  # the current request's body so far: its first bytes
+        self.remaining = 0  # of a body of known length
+        self.chunked = False
+        self.chunk = b""  # a chunk-size line being read
+        self.listed = False
+        self.page_end = None
+        self.tail = b""
+
+    def feed(self, data):
+        marked = self.tail + data
+        found = marked.find(b"%%EOF")
+        self.page_end = max(found - len(self.tail), 0) if found >= 0 else None
+        self.tail = data[-4:]
+        operations = []
+        at = 0
+        while at < len(data):
+            at = self._step(data, at, operations)
+        return operations
+
+    def _step(self, data, at, operations):
+        if self.body is None:  # the request's head
+            end = (self.head + data[at:]).find(b"\r\n\r\n")
+            if end < 0:
+                self.head += data[at:]
+                return len(data)
+            used = end + 4 - len(self.head)
+            head = (self.head + data[at:])[:end].lower()
+            self.head = b""
+            self.body = b""
+            self.chunked = b"transfer-encoding: chunked" in head
+            length = re.search(rb"content-length: *(\d+)", head)
+            self.remaining = int(length.group(1)) if length else 0
+            if not self.chunked and self.remaining == 0:
+                self.body = None  # no body (a GET)
+            return at + used
+        if self.chunked:
+            return self._chunked_step(data, at, operations)
+        taken = min(self.remaining, len(data) - at)
+        self._body(data[at:at + taken], operations)
+        self.remaining -= taken
+        if self.remaining == 0:
+            self.body = None
+        return at + taken
+
+    def _chunked_step(self, data, at, operations):
+        if self.remaining == 0:  # a chunk-size line, after the previous chunk's CRLF
+            end = (self.chunk + data[at:]).find(b"\r\n")
+            if end < 0:
+                self.chunk += data[at:]
+                return len(data)
+            used = end + 2 - len(self.chunk)
+            line, self.chunk = (self.chunk + data[at:])[:end], b""
+            if not line:  # the CRLF that ends a chunk's data
+                return at + used
+            size = int(line.split(b";")[0], 16)
+            if size == 0:  # the last chunk; the empty line after it reads as an empty head
+                self.body = None
+                self.head = b"\r\n"
+                return at + used
+            self.remaining = size
+            return at + used
+        taken = min(self.remaining, len(data) - at)
+        self._body(data[at:at + taken], operations)
+        self.remaining -= taken
+        return at + taken
+
+    def _body(self, piece, operations):
+        if len(self.body) >= 4:
+            return
+        self.body += piece[:4 - len(self.body)]
+        if len(self.body) == 4:
+            operation = int.from_bytes(self.body[2:4], "big")
+            operations.append(operation)
+            self.listed = self.listed or operation == CUPS_GET_PRINTERS
 
 
 def _shut_write(sock):

@@ -13,13 +13,18 @@ reader sees of the main window:
   4. "Calculer" on the emptied sheet: nothing changes and no box opens;
   5. real key presses (xdotool): Tab twice from the surname into the birth date, the
      digits 0 3 0 5 1 9 6 3, then "Calculer": the results for 150 cm and 50 kg;
-  6. "A propos" (a real click): the About window is the main window's transient window
+  6. the bell, as the X server rings it (heard by xwatch.c): a letter the birth date
+     refuses rings it once, a digit it takes not at all;
+  7. a left click on the Hume chart: the program answers it with one click of its own put
+     in through the X server (XTest), which reaches the chart; the server sees the two
+     clicks and no pointer button stays held;
+  8. "A propos" (a real click): the About window is the main window's transient window
      (WM_TRANSIENT_FOR: no task bar entry of its own); its fading line is a label named
      with the qualification now fully shown, and the screen reader is told of each new line
      once (a name change), not of every fade step; a right click closes the window;
-  7. "Quitter" (a real click): the confirmation box; Enter answers its default button
+  9. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
-  8. the program started again under Swiss-French settings (day.month.year): the worked
+  10. the program started again under Swiss-French settings (day.month.year): the worked
      example with its dates in that form; then its main window's X window destroyed by
      another client (xdotool windowclose, not a close request): the program ends, status 0.
 
@@ -39,10 +44,12 @@ import time
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
-                       hume_water_man, missing_tools, program_environment, result_text, say,
+from e2ecommon import (BUTTONS, CLICK_LOG_RULES, PRESS_RECOGNISED, RESULT_FIELDS,  # noqa: E402
+                       Checks, Fatal, atspi_application, click_injected, hume_water_man,
+                       log_lines, missing_tools, program_environment, result_text, say,
                        test_main, wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
+from xwatch import XWatch  # noqa: E402
 
 OVERALL_LIMIT_S = 150
 APPEAR_LIMIT_S = 30
@@ -209,18 +216,68 @@ class Window:
         return bool(action.doAction(0))
 
 
+class LabelNames:
+    """The accessible-name changes of labels that the screen reader is told of, as (time,
+    name) in self.heard, from one listener registered for as long as the object is in use
+    (a with block). A change told while nothing is listening is lost, so a check that
+    listens more than once keeps this one listener throughout: what is told between two
+    listens waits in the bus connection and is taken at the next."""
+
+    EVENT = "object:property-change:accessible-name"
+
+    def __init__(self, pyatspi):
+        self.pyatspi = pyatspi
+        self.heard = []
+
+    def __enter__(self):
+        self.pyatspi.Registry.registerEventListener(self._on_change, self.EVENT)
+        return self
+
+    def __exit__(self, *exc):
+        self.pyatspi.Registry.deregisterEventListener(self._on_change, self.EVENT)
+        return False
+
+    def _on_change(self, event):
+        try:
+            # The name the event brings is the source's, read as it arrives.
+            if event.source.getRole() == self.pyatspi.ROLE_LABEL:
+                self.heard.append((time.monotonic(), event.source.name))
+        except Exception:  # the source may be gone already
+            pass
+
+    def listen(self, seconds, until=lambda: False):
+        """Runs the GLib main loop here for `seconds`, or until until() is true: the
+        changes told meanwhile, and those waiting, are added to self.heard."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.monotonic() + seconds
+        while True:
+            while context.iteration(False):
+                pass
+            if until() or time.monotonic() >= end:
+                return
+            time.sleep(0.01)
+
+    def names(self, since=0, among=()):
+        """The names heard from index `since` on, only those in `among` if given."""
+        return [name for _, name in self.heard[since:] if not among or name in among]
+
+
 # -- the test -----------------------------------------------------------------------------
 
 
 class Run:
-    def __init__(self, session, program, out_dir):
+    def __init__(self, session, program, out_dir, xwatch):
         self.session = session
         self.program_path = program
         self.out_dir = out_dir
+        self.xwatch_path = xwatch
         self.checks = Checks()
         self.program = None
+        self.log_path = None
         self.window = None
         self.pyatspi = None
+        self.watch = None
 
     def xtool(self, *argv, **kwargs):
         return subprocess.run(list(argv), env=self.session.env, check=True, timeout=20,
@@ -242,8 +299,9 @@ class Run:
             say(f"note: no screenshot {name}: {e}")
 
     def start_program(self, log_name="talviren.log", region="fr_FR"):
-        env = program_environment(self.session, region)
-        log = open(os.path.join(self.out_dir, log_name), "wb")
+        env = program_environment(self.session, region, QT_LOGGING_RULES=CLICK_LOG_RULES)
+        self.log_path = os.path.join(self.out_dir, log_name)
+        log = open(self.log_path, "wb")
         self.program = self.session.spawn("talviren", [self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
@@ -468,6 +526,74 @@ class Run:
             c.check("," in (texts[name] or ""), f"{name} {texts[name]!r} is filled")
         self.check_watson(texts, 50, 150, self.age())
 
+    # -- the bell and the chart's click, as the X server sees them --------------------------
+
+    def check_bell(self):
+        """The X server's bell, from the birth date (which has the focus, with the typed
+        date): a digit it takes rings nothing, a letter it refuses rings once. Each key's
+        effect on the field, read back, shows that the program has handled it and sent the
+        bell it rang (the program's beep sends it at once); the watcher counts the bells
+        the server rang since, waiting for the one expected."""
+        c = self.checks
+
+        def typed(keys, date, what):
+            self.xtool("xdotool", "key", "--delay", "30", *keys)
+            try:
+                wait_for(lambda: self.window.texts()["Date de naissance"] == date,
+                         CHANGE_LIMIT_S, what)
+                return True
+            except Fatal as e:
+                return c.check(False, f"the birth date reads {date!r} after {what}", str(e))
+
+        self.point_into_window()
+        mark = self.watch.mark()
+        if typed(("Home", "1"), "13/05/1963", "the digit 1 typed over the first place"):
+            c.equal(self.watch.count(mark, "bell"), 0, "bells rung by a digit the birth date takes")
+        mark = self.watch.mark()
+        # The letter changes nothing; the digit typed after it shows that it was handled.
+        if typed(("a", "Home", "0"), "03/05/1963", "a letter, then the digit 0 at the start"):
+            c.equal(self.watch.count_at_least(1, CHANGE_LIMIT_S, mark, "bell"), 1,
+                    "bells rung by a letter the birth date refuses, then a digit it takes")
+
+    def check_chart_click(self):
+        """A quick left click (press and release) on the Hume chart: the program answers
+        the press with one click of its own through the X server (XTest), at the pointer.
+        The server then sees two left presses and two releases, the program's press reaches
+        the chart and is recognised there as its own, and no pointer button stays held.
+        The test's press and release reach the server together: the program's press, made
+        while the button was still down, would be no press at all."""
+        c = self.checks
+        chart = self.window.by_name("Formule de HUME")
+        if not c.check(chart is not None, "the Hume chart is exposed"):
+            return
+        before = self.window.texts()
+        x, y, w, h = self.window.extents(chart)
+        self.move_pointer(x + w // 2, y + h // 2)
+        injected = log_lines(self.log_path, click_injected("xtest"))
+        recognised = log_lines(self.log_path, PRESS_RECOGNISED)
+        mark = self.watch.mark()
+        self.watch.click(1)
+        try:
+            wait_for(lambda: log_lines(self.log_path, PRESS_RECOGNISED) > recognised,
+                     CHANGE_LIMIT_S, "the program's own press recognised on the chart")
+        except Fatal as e:
+            c.check(False, "a click on the chart is answered by a click that reaches it", str(e))
+        # The sheet read back is a round trip to the program, which has handled the press it
+        # recognised by then: a click more that it injected is already sent.
+        after = self.window.texts()
+        c.equal(self.watch.count_at_least(2, CHANGE_LIMIT_S, mark, "press", 1), 2,
+                "left presses the X server saw for one click on the chart (the test's and "
+                "the program's)")
+        c.equal(self.watch.count_at_least(2, CHANGE_LIMIT_S, mark, "release", 1), 2,
+                "left releases the X server saw for one click on the chart")
+        c.equal(self.watch.held_buttons(), [], "pointer buttons held after the click on the chart")
+        c.equal(log_lines(self.log_path, click_injected("xtest")) - injected, 1,
+                "clicks the program injected through XTest for one click on the chart")
+        c.equal(log_lines(self.log_path, PRESS_RECOGNISED) - recognised, 1,
+                "the program's presses recognised on the chart (no loop)")
+        c.check(after == before, "the sheet is unchanged by a click on the chart",
+                f"before {before}, after {after}")
+
     # -- the About window's fading line, as a screen reader hears it ------------------------
 
     def fading_line(self):
@@ -483,35 +609,11 @@ class Run:
                     return window, node
         return None
 
-    def listen_to_names(self, seconds):
-        """The accessible-name changes of labels the screen reader hears in `seconds`, as
-        (time, name), the GLib main loop run here meanwhile."""
-        from gi.repository import GLib
-        P = self.pyatspi
-        heard = []
-
-        def on_change(event):
-            try:
-                # The name the event brings is the source's, read as it arrives.
-                if event.source.getRole() == P.ROLE_LABEL:
-                    heard.append((time.monotonic(), event.source.name))
-            except Exception:  # the source may be gone already
-                pass
-
-        P.Registry.registerEventListener(on_change, "object:property-change:accessible-name")
-        try:
-            context = GLib.MainContext.default()
-            end = time.monotonic() + seconds
-            while time.monotonic() < end:
-                while context.iteration(False):
-                    pass
-                time.sleep(0.01)
-        finally:
-            P.Registry.deregisterEventListener(on_change,
-                                               "object:property-change:accessible-name")
-        return heard
-
     def check_fading_line(self):
+        with LabelNames(self.pyatspi) as told:
+            self.check_fading_line_told(told)
+
+    def check_fading_line_told(self, told):
         c = self.checks
         P = self.pyatspi
         self.press_button("A propos", click=True)  # modal: its handler returns on closing
@@ -534,9 +636,12 @@ class Run:
         self.screenshot_root("e2e_about")
 
         seconds = 3 * LINE_PERIOD_S
-        heard = self.listen_to_names(seconds)
-        names = [name for _, name in heard if name in QUALIFICATIONS]
-        say(f"note: heard {[name for _, name in heard]}")
+        told.listen(0)  # what was told before, taken now, is not counted
+        since = len(told.heard)
+        told.listen(seconds)
+        heard = told.names(since)
+        names = told.names(since, QUALIFICATIONS)
+        say(f"note: heard {heard}")
         # Three changes of line within 5.9 s: two at least, four at most; a name change per
         # fade step would be some 25 per line.
         c.check(2 <= len(names) <= 4, "the screen reader is told once per new line",
@@ -545,12 +650,11 @@ class Run:
                     for a, b in zip(names, names[1:])),
                 "the lines come in their order", f"heard {names}")
         current = line.name
-        if names and current != names[-1]:
-            # The line changed as the listening ended: the change's event is on its way.
-            late = [name for _, name in self.listen_to_names(LINE_PERIOD_S)
-                    if name in QUALIFICATIONS]
-            names += late[:1]
-        c.check(current in QUALIFICATIONS and (not names or current == names[-1]),
+        # A line that changed as the listening ended has its change told on the way.
+        told.listen(LINE_PERIOD_S,
+                    until=lambda: told.names(since, QUALIFICATIONS)[-1:] == [current])
+        names = told.names(since, QUALIFICATIONS)
+        c.check(current in QUALIFICATIONS and names[-1:] == [current],
                 "the label reads the line last told", f"{current!r} after {names}")
 
         x, y, w, h = self.window.extents(line)
@@ -679,6 +783,7 @@ class Run:
             say(f"note: no screenshot {name}: {e}")
 
     def run(self):
+        self.watch = XWatch(self.session, self.xwatch_path)
         dates = [datetime.date.today().strftime("%d/%m/%Y")]
         self.start_program()
         self.connect_reader()
@@ -694,20 +799,31 @@ class Run:
         self.check_calculate_without_birth_date()
         self.check_typed_birth_date()
         self.screenshot("e2e_typed_and_calculated")
+        self.check_bell()
+        self.check_chart_click()
         self.check_fading_line()
         self.check_quit()
         self.check_other_region_then_destroyed()
 
 
+def missing(args):
+    tools = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "xprop", "import"),
+                          at_spi_bus=True)
+    if not os.access(args.xwatch, os.X_OK):
+        tools.append(f"{args.xwatch} (built with the tests from xwatch.c; libxi-dev, "
+                     "libxtst-dev)")
+    return tools
+
+
 def main():
     return test_main(
         __doc__.splitlines()[0], "e2e-logs", OVERALL_LIMIT_S,
-        missing=lambda args: missing_tools(
-            ("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "xprop", "import"), at_spi_bus=True),
+        missing=missing,
         servers=lambda log_dir: [XSession(log_dir=log_dir)],
-        make_run=lambda session, args: Run(session, args.program, args.out),
+        make_run=lambda session, args: Run(session, args.program, args.out, args.xwatch),
         start_errors=(SessionError,),
-        after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"))
+        after_failure=lambda run: run.window is not None and run.screenshot_root("e2e_failure"),
+        options=(("--xwatch", "the X server watcher (xwatch, built from xwatch.c)"),))
 
 
 if __name__ == "__main__":

@@ -23,9 +23,21 @@ DelayingRelay), which can hold back the server's replies or leave nothing listen
        the print server down (nothing listening)   "Le service d'impression ne répond pas.
                                                     Rien n'a été imprimé."
   4. after the failures, a printer made default again prints again;
-  5. a slow print server (each reply held back 1 s): while the job is under way the window
-     answers an AT-SPI read and repaints the e-mail link on hover; the quit question
-     answered "Oui" meanwhile ends the program only once the job has reached the server.
+  5. print servers that stop answering part-way, each of which gets "Le service
+     d'impression ne répond pas. Rien n'a été imprimé." and prints nothing: a port that
+     accepts connections and closes them at once, from the start or once the printers are
+     listed; the connection cut once the whole page has gone through the relay and before
+     the server has it all, the port then refusing connections, or answering again, when
+     the job left without its page is cancelled; cupsd killed as the page is about to go;
+  6. a slow print server (each reply held back 2 s): while the job is under way the window
+     answers an AT-SPI read and repaints the e-mail link on hover; once the quit question
+     has been answered "Oui" meanwhile, a line over the window says that the program ends
+     after the print, and keys, "Nouveau" and "Quitter" change nothing and ask nothing
+     (checked once the pointer's move that follows them has repainted the link); the
+     program ends once the job has reached the server;
+  7. started again with TMPDIR naming no folder, then a file, the program prints all the
+     same; with no temporary folder at all (TMPDIR naming none, /tmp read-only in a mount
+     namespace of its own), the error box says why and nothing prints.
 
 Exit status: 0 all checks passed, 1 a check failed (a print server that does not start
 included), 77 a tool the test needs is missing or, not being root, cupsd cannot run the
@@ -49,7 +61,7 @@ from e2ecommon import (RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa:
                        missing_tools, program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
-OVERALL_LIMIT_S = 240
+OVERALL_LIMIT_S = 270
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
 PRINT_LIMIT_S = 60
@@ -58,15 +70,21 @@ WINDOW_WIDTH = 769
 WINDOW_HEIGHT = 566
 PRINT_BUTTON = (515 + 24, 120 + 24)  # the "Imprimer" picture's centre, in the window
 QUIT_BUTTON = (683 + 24, 120 + 24)  # the "Quitter" picture's centre
+NEW_BUTTON = (403 + 24, 120 + 24)  # the "Nouveau" picture's centre
+SURNAME_FIELD = (248 + 20, 127 + 8)  # inside the surname field
 EMAIL_LINK = (271, 528, 227, 22)  # the footer's e-mail link: left, top, width, height
 LINK_HOVER_COLOUR = (255, 255, 128)  # its text on hover (RGB(255, 255, 232) otherwise)
-SLOW_REPLY_S = 1.0
+SLOW_REPLY_S = 2.0
 TITLE = " Aperçu avant impression"
 QUESTION = "Imprimer le contenu de la fiche en cours ?"
 QUIT_QUESTION = "Voulez-vous vraiment quitter le programme ?"
 STOPPED = ("L'imprimante est arrêtée. La page sera imprimée dès qu'elle sera remise en "
            "marche.")
 UNREACHABLE = "Le service d'impression ne répond pas. Rien n'a été imprimé."
+CLOSING_NOTICE = ("Impression en cours : le programme se fermera dès que la page sera "
+                  "transmise.")
+NO_TEMPORARY_FOLDER = ("Aucun dossier temporaire n'est accessible en écriture "
+                       "(/nonexistent/talviren, /tmp). Rien n'a été imprimé.")
 ERROR_CAPTION = "TALVIREN Version 1.0"
 A4_POINTS = (595.28, 841.89)
 
@@ -127,6 +145,15 @@ def page_difference(a, b):
     return sum(abs(x - y) for x, y in zip(pa, pb)) / len(pa)
 
 
+def comes_true(predicate, what, limit=CHANGE_LIMIT_S):
+    """Whether predicate() comes true within limit seconds."""
+    try:
+        wait_for(predicate, limit, what)
+        return True
+    except Fatal:
+        return False
+
+
 def screen_pixels(env, x, y, w, h):
     """(width, height, RGB bytes) of a piece of the screen (ImageMagick's import, PPM)."""
     data = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
@@ -154,12 +181,22 @@ class Run:
     def click(self, x, y):
         self.xtool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
-    def start_program(self):
-        env = self.relay.env(self.cups.env(program_environment(self.session)))
-        log = open(os.path.join(self.out_dir, "talviren-print.log"), "wb")
-        self.program = self.session.spawn("talviren", [self.program_path], env=env,
+    def start_program(self, log_name="talviren-print.log", wrapper=(), **extra):
+        env = self.relay.env(self.cups.env(program_environment(self.session, **extra)))
+        self.log_path = os.path.join(self.out_dir, log_name)
+        log = open(self.log_path, "wb")
+        self.program = self.session.spawn("talviren", [*wrapper, self.program_path], env=env,
                                           stdout=log, stderr=subprocess.STDOUT)
         log.close()
+
+    def quit_program(self):
+        """"Quitter", "Oui", and the program's end."""
+        fx, fy, _, _ = self.extents(self.frame())
+        self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
+        _, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
+                          "the quit question")
+        self.press(yes)
+        wait_for(lambda: self.program.poll() is not None, CHANGE_LIMIT_S, "the program's end")
 
     def connect_reader(self):
         self.P, self.app = atspi_application(self.session, self.program, APPEAR_LIMIT_S)
@@ -176,10 +213,17 @@ class Run:
                 return child
         return None
 
+    def field_text(self, name):
+        """The text of the field of that name; None when there is none (or no window)."""
+        for node in walk(self.frame() or []):
+            if node.name == name and node.getRole() in (self.P.ROLE_TEXT, self.P.ROLE_ENTRY):
+                return node.queryText().getText(0, -1)
+        return None
+
     def result_texts(self):
         """The six result fields' texts, in their order; empty ones left out."""
         roles = (self.P.ROLE_TEXT, self.P.ROLE_ENTRY)
-        by_name = {n.name: n for n in walk(self.frame()) if n.getRole() in roles}
+        by_name = {n.name: n for n in walk(self.frame() or []) if n.getRole() in roles}
         texts = []
         for name in RESULT_FIELDS:
             node = by_name.get(name)
@@ -271,6 +315,119 @@ class Run:
         self.outcome_handled()
         c.check(len(self.cups.job_files()) == jobs_before, f"{what}: nothing printed",
                 f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+
+    def expect_unanswered(self, what, fault, restore=None):
+        """fault() set on the relay, then "Imprimer" and "Oui": the error box says that the
+        print service does not answer, the fault has been met and nothing has printed. The
+        relay is reset, and restore() (a print server started again) run, before the
+        outcome is read, once the print run is over."""
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        met_before = self.relay.faults_met
+        fault()
+        self.expect_box(UNREACHABLE, what)
+        met = self.relay.faults_met > met_before
+        self.relay.reset()
+        if restore is not None:
+            restore()
+        self.print_run_over()
+        c.check(met, f"{what}: the fault was met")
+        c.check(len(self.cups.job_files()) == jobs_before and
+                len(self.cups.printed_jobs()) == printed_before,
+                f"{what}: nothing printed",
+                f"{len(self.cups.job_files()) - jobs_before} new document(s), printed "
+                f"{self.cups.printed_jobs()[printed_before:]}")
+
+    def unanswered_prints(self):
+        """Print servers that stop answering part-way through a print."""
+        c = self.checks
+        self.expect_unanswered("a port that accepts connections and closes them at once",
+                               self.relay.close_at_once)
+        self.expect_unanswered("the port closing connections at once after listing the "
+                               "printers", self.relay.close_after_listing)
+        what = "the connection cut once the whole page has been sent, the server answering"
+        self.expect_unanswered(what, lambda: self.relay.cut_after_page(refuse=False))
+        c.check(self.cups.pending_jobs() == [], f"{what}: the job left without its page is "
+                "cancelled", f"pending {self.cups.pending_jobs()}")
+        # The job left without its page where the server no longer answered: the test's
+        # to cancel.
+        what = "the connection cut once the whole page has been sent, then refused"
+        self.expect_unanswered(what, self.relay.cut_after_page)
+        self.cups.run("cancel", "-a", check=False)
+        what = "cupsd killed as the page is about to go"
+        self.expect_unanswered(what, lambda: self.relay.cut_at_document(self.cups.kill),
+                               restore=self.cups.restart)
+        self.cups.run("cancel", "-a", check=False)
+        self.cups.wait_until_idle(PRINT_LIMIT_S)
+
+    def expect_printed(self, what):
+        """After "Imprimer" and "Oui": no box, and the page prints."""
+        c = self.checks
+        jobs_before = len(self.cups.job_files())
+        printed_before = len(self.cups.printed_jobs())
+        self.imprimer_oui()
+
+        def outcome():
+            found = self.box_with_button("OK")
+            if found:
+                return found
+            return len(self.cups.job_files()) > jobs_before
+
+        try:
+            found = wait_for(outcome, PRINT_LIMIT_S, "the job reaching the server")
+        except Fatal as e:
+            c.check(False, f"{what}: the server takes the job", str(e))
+            return
+        if found is not True:
+            box, ok = found
+            c.check(False, f"{what}: the server takes the job, with no box",
+                    f"{box.name}: {self.labels(box)}")
+            self.press(ok)
+            return
+        self.print_run_over()
+        records = self.printed_after(printed_before, "the page printing",
+                                     f"{what}: the page prints")
+        if records is not None:
+            c.check(len(records) == printed_before + 1 and records[-1][1] == TITLE,
+                    f"{what}: the page prints", f"{records}")
+
+    def temporary_folders(self):
+        """TMPDIR naming no folder, then a file: the page prints all the same, and Qt says
+        nothing of a temporary file it could not open; no temporary folder at all: the
+        error box says so."""
+        c = self.checks
+        a_file = os.path.join(self.cups.path("home"), "a-file")
+        with open(a_file, "w") as f:
+            f.write("not a folder\n")
+        for what, folder, log in (("TMPDIR naming no folder", "/nonexistent/talviren",
+                                   "talviren-no-tmpdir.log"),
+                                  ("TMPDIR naming a file", a_file, "talviren-tmpdir-file.log")):
+            self.start_program(log, TMPDIR=folder)
+            self.connect_reader()
+            self.expect_printed(what)
+            self.quit_program()
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                said = f.read()
+            c.check("temporary file" not in said, f"{what}: nothing said of a temporary file",
+                    said.strip())
+        # /tmp read-only in a mount namespace of the program's own (its display and buses
+        # are sockets, which it still reaches).
+        read_only_tmp = ("unshare", "--mount", "--propagation", "private", "sh", "-c",
+                         'mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp && '
+                         'exec "$0"')
+        jobs_before = len(self.cups.job_files())
+        self.start_program("talviren-no-temporary-folder.log", wrapper=read_only_tmp,
+                           TMPDIR="/nonexistent/talviren")
+        self.connect_reader()
+        what = "no temporary folder at all"
+        self.expect_box(NO_TEMPORARY_FOLDER, what)
+        self.outcome_handled()
+        c.check(len(self.cups.job_files()) == jobs_before and self.cups.pending_jobs() == [],
+                f"{what}: nothing printed",
+                f"{len(self.cups.job_files()) - jobs_before} job(s), pending "
+                f"{self.cups.pending_jobs()}")
+        self.quit_program()
 
     def expect_queued(self, what):
         """A stopped printer: the page waits in its queue, and prints once it is enabled."""
@@ -390,14 +547,24 @@ class Run:
         return any(abs(rgb[i] - r0) < 24 and abs(rgb[i + 1] - g0) < 24 and
                    abs(rgb[i + 2] - b0) < 24 for i in range(0, len(rgb) - 2, 3))
 
+    def hover_link(self, frame_at):
+        """The pointer onto the e-mail link: whether the link shows its hover colour."""
+        fx, fy = frame_at
+        x, y, w, h = EMAIL_LINK
+        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
+        return comes_true(lambda: self.link_hovered(frame_at), "the link's hover colour")
+
     def slow_print_and_quit(self):
-        """Each of the server's replies held back 1 s: the window answers while the job is
-        under way, and the quit question answered meanwhile waits for the job."""
+        """Each of the server's replies held back: the window answers while the job is
+        under way; once the quit question has been answered meanwhile it takes no input,
+        says so, and the program ends once the job is out."""
         c = self.checks
         what = "a slow print server"
         jobs_before = len(self.cups.job_files())
         printed_before = len(self.cups.printed_jobs())
         fx, fy, _, _ = self.extents(wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
+        self.click(fx + SURNAME_FIELD[0], fy + SURNAME_FIELD[1])  # the surname takes keys
+        self.xtool("xdotool", "key", "End")
         self.click(fx + 10, fy + 60)  # the pointer away from the link, on the header
         c.check(not self.link_hovered((fx, fy)), "the e-mail link in its own colour to begin with")
         self.relay.set_delay(SLOW_REPLY_S)
@@ -415,17 +582,17 @@ class Run:
         c.check(len(results) == 6 and under_way(),
                 f"{what}: the window answers an AT-SPI read while the job is under way",
                 f"{results}, {len(self.cups.job_files()) - jobs_before} new job(s)")
-        x, y, w, h = EMAIL_LINK
-        self.xtool("xdotool", "mousemove", str(fx + x + w // 2), str(fy + y + h // 2))
-        try:
-            wait_for(lambda: self.link_hovered((fx, fy)), CHANGE_LIMIT_S,
-                     "the link's hover colour")
-            hovered = True
-        except Fatal:
-            hovered = False
+        hovered = self.hover_link((fx, fy))
         c.check(hovered and under_way(),
                 f"{what}: the window repaints the link on hover while the job is under way",
                 f"hovered {hovered}, {len(self.cups.job_files()) - jobs_before} new job(s)")
+
+        # A key typed into the surname reaches it while the job is under way.
+        self.xtool("xdotool", "type", "--delay", "30", "x")
+        typed = comes_true(lambda: self.field_text("Nom") == "COMPOSITIONX",
+                           "the key typed into the surname")
+        c.check(typed and under_way(), f"{what}: the window takes keys while the job is "
+                "under way", f"surname {self.field_text('Nom')!r}")
 
         # The quit question, answered "Oui" while the job is under way.
         self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
@@ -438,8 +605,11 @@ class Run:
         c.check(any(t.startswith(QUIT_QUESTION) for t in self.labels(box)),
                 f"{what}: 'Quitter' asks the quit question", f"{self.labels(box)}")
         self.press(yes)
-        c.check(under_way(), f"{what}: the quit question answered while the job is under way",
-                f"{len(self.cups.job_files()) - jobs_before} new job(s)")
+        noticed = comes_true(lambda: CLOSING_NOTICE in self.labels(self.frame()),
+                             "the line saying that the program ends after the print")
+        c.check(noticed and under_way(), f"{what}: once 'Oui' is answered, a line over the "
+                f"window says {CLOSING_NOTICE!r}", f"{self.labels(self.frame())}")
+        self.no_input_after_quit(what, (fx, fy), under_way)
         try:
             wait_for(lambda: self.program.poll() is not None, PRINT_LIMIT_S,
                      "the program ending after the job")
@@ -458,6 +628,29 @@ class Run:
             return
         c.check(records[-1][1:] == (TITLE, "1"), f"{what}: the page prints, one copy",
                 f"{records}")
+
+    def no_input_after_quit(self, what, frame_at, under_way):
+        """After "Oui" to the quit question: a typed key, "Nouveau" and "Quitter" change
+        nothing and ask nothing. The pointer's move onto the e-mail link that follows them
+        repaints the link: by then the program has handled them."""
+        c = self.checks
+        fx, fy = frame_at
+        results = self.result_texts()
+        self.xtool("xdotool", "type", "--delay", "30", "yz")
+        self.click(fx + NEW_BUTTON[0], fy + NEW_BUTTON[1])
+        self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
+        self.xtool("xdotool", "key", "BackSpace")
+        self.xtool("xdotool", "mousemove", str(fx + 10), str(fy + 60))
+        c.check(not self.link_hovered(frame_at), "the e-mail link in its own colour before "
+                "the move onto it")
+        handled = self.hover_link(frame_at)
+        c.check(handled and under_way(), f"{what}: the input after 'Oui' has been handled "
+                "while the job is under way", f"hovered {handled}")
+        c.check(self.field_text("Nom") == "COMPOSITIONX" and self.result_texts() == results,
+                f"{what}: after 'Oui', keys and 'Nouveau' change nothing",
+                f"surname {self.field_text('Nom')!r}, results {self.result_texts()}")
+        c.check(self.box_with_button("Non") is None and self.box_with_button("Oui") is None,
+                f"{what}: after 'Oui', 'Quitter' asks nothing")
 
     def run(self):
         c = self.checks
@@ -494,7 +687,9 @@ class Run:
         self.cups.add_pdf_printer("PDF", default=True)
         self.expect_page("a printer added while the program runs", results)
 
+        self.unanswered_prints()
         self.slow_print_and_quit()
+        self.temporary_folders()
 
 
 def missing(args):

@@ -17,10 +17,15 @@ ydotool's kernel device reaches no headless compositor.) The screen reader's vie
   2. "Nouveau", then the birth date typed (Tab, Tab, digits) and height and weight
      stepped back up by their arrows, "Calculer": the worked example;
   3. a left press on a chart is answered by one click (Qt's own delivery: Wayland lets no
-     client inject input), whose press is recognised and answered with nothing;
+     client inject input), whose press is recognised and answered with nothing; then an
+     impossible birth date typed in and "Calculer": the default error box, framed as a
+     dialog (its caption and one close button, no frame of Qt's with minimise and
+     maximise buttons), answered by Enter;
   4. "Formules" and "A propos" each open their window, and a right click in it closes it;
-  5. "Imprimer", Enter on its question: the job reaches the private CUPS server;
-  6. "Quitter": the quit question; Enter ends the program with status 0;
+  5. "Imprimer", Enter on its question (framed as a dialog): the job reaches the private
+     CUPS server;
+  6. "Quitter": the quit question, framed as a dialog; its close button answers "Non";
+     asked again, Enter ends the program with status 0;
   7. the program started again, the compositor asks its window to close: it ends, status 0.
 
 Screenshots (X11 and Wayland first frames and their difference, the reference windows,
@@ -45,7 +50,8 @@ sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
-from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+from e2ecommon import (BUTTONS, CLICK_LOG_RULES, PRESS_RECOGNISED, RESULT_FIELDS,  # noqa: E402
+                       Checks, Fatal, atspi_application, click_injected, log_lines,
                        missing_tools, program_environment, result_text, say, test_main,
                        wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
@@ -72,11 +78,10 @@ HUME_RESULTS = ("39,875636", "54,6241589041096", "15,3758410958904")
 
 # evdev key codes (linux/input-event-codes.h) and pointer buttons.
 KEYS = {"1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11}
-KEY_TAB, KEY_ENTER = 15, 28
+KEY_TAB, KEY_ENTER, KEY_LEFTSHIFT = 15, 28, 42
 BTN_LEFT, BTN_RIGHT = 272, 273
 
-CLICK_INJECTED = "talviren.click: click injected (qt)"
-PRESS_RECOGNISED = "talviren.click: injected press recognised"
+CLICK_INJECTED = click_injected("qt")
 
 
 # -- the compositor -----------------------------------------------------------------------
@@ -257,7 +262,7 @@ class Run:
     # -- the program ----------------------------------------------------------------------
 
     def start_program(self, name, wayland=True):
-        extra = {"QT_LOGGING_RULES": "talviren.click.debug=true"}
+        extra = {"QT_LOGGING_RULES": CLICK_LOG_RULES}
         env = self.cups.env(program_environment(self.session, **extra))
         if wayland:
             env.pop("DISPLAY", None)  # native, never through XWayland
@@ -272,8 +277,7 @@ class Run:
         wait_for(lambda: all(self.results()), APPEAR_LIMIT_S, "the six results")
 
     def log_lines(self, text):
-        with open(self.log_path, encoding="utf-8", errors="replace") as f:
-            return sum(1 for line in f if line.strip() == text)
+        return log_lines(self.log_path, text)
 
     def frame(self):
         for child in self.app:
@@ -425,6 +429,37 @@ class Run:
                 "injected presses recognised (no loop)")
         c.equal(after, before, "the sheet after a press on the chart")
 
+    def error_box(self):
+        for window in self.weston.windows():
+            if window[4] == self.program.pid and window[5] == TITLE and \
+                    window[2:4] != WINDOW_SIZE:
+                return window
+        return None
+
+    def check_error_box(self):
+        """An impossible birth date typed in (back into the field by Shift+Tab, which
+        selects its text), "Calculer": the default error box, framed as a dialog; Enter
+        answers it and nothing changes."""
+        c = self.checks
+        before = self.results()
+        self.weston.key(KEY_TAB)  # the field's check passes: its year is whole
+        self.weston.command(f"key {KEY_LEFTSHIFT} 1")
+        self.weston.key(KEY_TAB)
+        self.weston.command(f"key {KEY_LEFTSHIFT} 0")
+        self.weston.type_digits("31021963")
+        self.click_in_main(BUTTON_CENTRES["Calculer"])
+        try:
+            box = wait_for(self.error_box, CHANGE_LIMIT_S, "the error box")
+        except Fatal as e:
+            c.check(False, "an impossible birth date shows the error box", str(e))
+            return
+        self.box_frame(box, "the error box")
+        settled(self.weston.screenshot, self.out("e2e_wayland_error_box.png"), "the error box")
+        say(f"screenshot: {self.out('e2e_wayland_error_box.png')}")
+        self.weston.key(KEY_ENTER)
+        wait_for(lambda: self.error_box() is None, CHANGE_LIMIT_S, "the error box answered")
+        c.equal(self.results(), before, "the results after the refused date")
+
     # -- 4. the reference windows ---------------------------------------------------------
 
     def check_reference_window(self, button, size, inside, picture):
@@ -462,10 +497,11 @@ class Run:
         jobs = len(self.cups.job_files())
         self.click_in_main(BUTTON_CENTRES["Imprimer"])
         try:
-            wait_for(self.confirmation, CHANGE_LIMIT_S, "the print question")
+            box = wait_for(self.confirmation, CHANGE_LIMIT_S, "the print question")
         except Fatal as e:
             c.check(False, "'Imprimer' asks its question", str(e))
             return
+        self.box_frame(box, "the print question")
         self.weston.key(KEY_ENTER)  # "Oui", the default button
         try:
             wait_for(lambda: len(self.cups.job_files()) > jobs, PRINT_LIMIT_S,
@@ -481,6 +517,37 @@ class Run:
 
     # -- 6. the quit question -------------------------------------------------------------
 
+    def box_frame(self, box, what):
+        """Checks that a box shown by the compositor carries a dialog's frame, its caption and
+        one close button: the compositor's window is the box itself, with no frame of Qt's
+        around it (Qt's has minimise and maximise buttons); the box's buttons are its own
+        and "Fermer". Gives the close button's place in the box."""
+        c = self.checks
+        P = self.P
+        x, y, w, h, _, title = box
+
+        def shown():
+            for window in self.app:
+                if window is not None and window.name == title and \
+                        window.getRole() != P.ROLE_FRAME and \
+                        window.getState().contains(P.STATE_SHOWING):
+                    return window
+            return None
+
+        node = wait_for(shown, CHANGE_LIMIT_S, f"{what} on the AT-SPI desktop")
+        bx, by, bw, bh = self.extents(node)
+        c.equal((w, h), (bw, bh), f"{what}: the compositor's window is the box, no frame of Qt's")
+        buttons = {n.name: n for n in walk(node) if n.getRole() == P.ROLE_PUSH_BUTTON}
+        c.check("Fermer" in buttons, f"{what} has a close button, 'Fermer'",
+                f"its buttons: {sorted(buttons)}")
+        if "Fermer" not in buttons:
+            return None
+        fx, fy, fw, fh = self.extents(buttons["Fermer"])
+        c.check(fy - by + fh <= 26 and bx + bw - (fx + fw) <= 8,
+                f"{what}: the close button at the right end of its title bar",
+                f"at {(fx - bx, fy - by)} in a box of {(bw, bh)}")
+        return (fx - bx, fy - by, fw, fh)
+
     def check_quit(self):
         c = self.checks
         self.click_in_main(BUTTON_CENTRES["Quitter"])
@@ -490,6 +557,20 @@ class Run:
             c.check(False, "'Quitter' asks the quit question", str(e))
             return
         c.check(True, "'Quitter' asks the quit question")
+        # Its close button counts as "Non": the box closes, the program goes on.
+        close = self.box_frame(box, "the quit question")
+        if close is not None:
+            self.weston.click(box[0] + close[0] + close[2] // 2, box[1] + close[1] + close[3] // 2)
+            try:
+                wait_for(lambda: self.confirmation() is None, CHANGE_LIMIT_S,
+                         "the quit question closed by its close button")
+                closed = True
+            except Fatal:
+                closed = False
+            c.check(closed, "the quit question's close button closes it")
+            c.equal(self.program.poll(), None, "the program's state after the close button")
+            self.click_in_main(BUTTON_CENTRES["Quitter"])
+            box = wait_for(self.confirmation, CHANGE_LIMIT_S, "the quit question again")
         labels = [n.name for w in self.app if w is not None for n in walk(w)
                   if n.getRole() == self.P.ROLE_LABEL]
         c.check(any(t.startswith("Voulez-vous vraiment quitter le programme ?") for t in labels),
@@ -517,6 +598,7 @@ class Run:
         self.check_first_frame(x11_frame)
         self.check_calculate()
         self.check_chart_press()
+        self.check_error_box()
         self.check_reference_window("Formules", FORMULES_SIZE, (10, 470),
                                     "e2e_wayland_formules.png")
         self.check_reference_window("A propos", ABOUT_SIZE, (40, 165),

@@ -4,7 +4,8 @@ limit on the whole run (limit_whole_run) and a run reported whatever breaks it o
 program is started for a screen reader to read it (program_environment, atspi_application),
 the servers' context manager (Started), an end-to-end test's command line, from the
 tools it needs to its exit status (missing_tools, test_main), and the main window's sheet
-as the tests expect it (RESULT_FIELDS, BUTTONS, result_text and the men's water formulas).
+as the tests expect it (RESULT_FIELDS, BUTTONS, result_text and the men's water formulas),
+and the program's log of the clicks it injects (CLICK_LOG_RULES, log_lines).
 """
 import argparse
 import contextlib
@@ -65,6 +66,23 @@ def hume_water_man(weight, height):
         - Decimal("14.012934")
         + Decimal(height) * Decimal("0.194786")
     )
+
+
+# The program's log of the clicks it answers a chart press with (QT_LOGGING_RULES): one
+# line for each click injected, naming the way it went ("xtest", "qt"), and one for each
+# injected press that came back to a chart and was recognised there.
+CLICK_LOG_RULES = "talviren.click.debug=true"
+PRESS_RECOGNISED = "talviren.click: injected press recognised"
+
+
+def click_injected(backend):
+    return f"talviren.click: click injected ({backend})"
+
+
+def log_lines(path, text):
+    """How many lines of the log at path are text."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return sum(1 for line in f if line.strip() == text)
 
 
 def say(line):

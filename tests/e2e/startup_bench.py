@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up time and idle memory of the program against a bare Qt window (bench/bench_startup.sh
-checks the tools and calls this with the source root, the build folder and the number of runs)."""
+"""Start-up time and idle memory of the program against a bare Qt window, with and without one
+label (bench/bench_startup.sh checks the tools and calls this with the source root, the build
+folder and the number of runs)."""
 
 import ctypes
 import os
@@ -230,18 +231,24 @@ for name in (bare, labelled, prog):
 for base in (bare, labelled):
     print((f"{'ratio to ' + base:22}" + "".join(f"{r:>10.2f}{'':12}" for r in ratios(base)))
           .rstrip())
-# The machine's speed drifts between rounds; the ratio of each round's two runs, taken
-# side by side, shows how much of the spread is drift.
-paired = [p[0] / b[0] for p, b in zip(results[prog], results[bare])]
-quarters = statistics.quantiles(paired, n=4) if len(paired) > 1 else [paired[0]] * 3
-print(f"start-up ratio round by round: median {statistics.median(paired):.2f}, "
-      f"middle half {quarters[0]:.2f}-{quarters[2]:.2f}")
-paint_ratio, _, rss_ratio = ratios(bare)
-goal_paint, goal_rss = 1.5, 1.5
+# The machine's speed drifts between rounds; the ratio of each round's runs, taken side by
+# side, shows how much of the spread is drift.
+for base in (bare, labelled):
+    paired = [p[0] / b[0] for p, b in zip(results[prog], results[base])]
+    quarters = statistics.quantiles(paired, n=4) if len(paired) > 1 else [paired[0]] * 3
+    print(f"start-up ratio to {base}, round by round: median {statistics.median(paired):.2f}, "
+          f"middle half {quarters[0]:.2f}-{quarters[2]:.2f}")
+# The start-up goal is set against the window with one label: Qt's first text set-up
+# (fontconfig, the first glyphs) is paid by any program that shows words, so the program
+# answers only for what it does beyond that. Its ratio to the bare window is shown beside.
+bare_paint_ratio, _, rss_ratio = ratios(bare)
+paint_ratio = ratios(labelled)[0]
+goal_paint, goal_rss = 1.2, 1.5
 met_paint = paint_ratio <= goal_paint
 met_rss = rss_ratio <= goal_rss
-print(f"start-up ratio {paint_ratio:.2f} (goal <= {goal_paint}): "
-      f"{'met' if met_paint else 'MISSED'}")
-print(f"memory ratio   {rss_ratio:.2f} (goal <= {goal_rss}): {'met' if met_rss else 'MISSED'}")
+print(f"start-up ratio {paint_ratio:.2f} to {labelled} (goal <= {goal_paint}): "
+      f"{'met' if met_paint else 'MISSED'}; {bare_paint_ratio:.2f} to {bare}")
+print(f"memory ratio   {rss_ratio:.2f} to {bare} (goal <= {goal_rss}): "
+      f"{'met' if met_rss else 'MISSED'}")
 if os.environ.get("STRICT") == "1" and not (met_paint and met_rss):
     sys.exit(1)

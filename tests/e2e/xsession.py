@@ -94,16 +94,17 @@ class XSession(Started):
         return open(os.path.join(self.log_dir, f"{name}.log"), "wb")
 
     def spawn(self, name, argv, env=None, **kwargs):
-        """Starts a child in a process group of its own; close() ends it."""
+        """Starts a child in a process group of its own (its standard input empty unless
+        given); close() ends it."""
         log = subprocess.DEVNULL
         if "stdout" not in kwargs:
             log = self._log(name)
             kwargs["stdout"] = log
             kwargs.setdefault("stderr", log)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
         process = subprocess.Popen(
             argv,
             env=env if env is not None else self.env,
-            stdin=subprocess.DEVNULL,
             start_new_session=True,
             **kwargs,
         )

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +51,39 @@ Difference compare(const QImage& a, const QImage& b, int tolerance) {
     return d;
 }
 
+// Nothing when at most one pixel in a thousand differs by more than 16 in a component
+// (rounding at the edges), else how many do.
+QString unlike(const QImage& played, const QImage& expected) {
+    const Difference d = compare(played, expected, 16);
+    const int pixels = expected.width() * expected.height();
+    if (d.pixelsOver * 1000 <= pixels)
+        return {};
+    return QStringLiteral("%1 pixels of %2 differ by more than 16 (largest %3)")
+        .arg(d.pixelsOver)
+        .arg(pixels)
+        .arg(d.largest);
+}
+
 QStringList programPictures() {
     return QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.svg")}, QDir::Files);
+}
+
+// The recording of the program's picture `name`: made here from the picture (into `dir`)
+// where Qt's SVG module is, the one built into the program elsewhere.
+std::unique_ptr<talviren::RecordedPicture> recordingOf(const QString& name,
+                                                       const QTemporaryDir& dir) {
+    const QString source = QStringLiteral(":/pictures/") + name;
+#ifdef TALVIREN_HAVE_SVG
+    const QString copy = dir.filePath(name);
+    const std::unique_ptr<talviren::SvgPicture> svg = talviren::openSvgPicture(source);
+    if (!svg || !QDir(dir.path()).mkpath(QStringLiteral("recorded")) ||
+        !talviren::writeRecordedPicture(*svg, recordedPicturePath(copy)))
+        return nullptr;
+    return openRecordedPicture(copy);
+#else
+    Q_UNUSED(dir);
+    return openRecordedPicture(source);
+#endif
 }
 
 } // namespace
@@ -64,6 +96,8 @@ private Q_SLOTS:
     void recordingPath();
     void drawsAsTheSvgRenderer_data();
     void drawsAsTheSvgRenderer();
+    void fillsItsBoundsAtAnyResolution_data();
+    void fillsItsBoundsAtAnyResolution();
     void unreadableRecordings_data();
     void unreadableRecordings();
 };
@@ -130,12 +164,40 @@ void TestRecordedPicture::drawsAsTheSvgRenderer() {
     const QImage played = renderVectorPicture(*recorded, pixels);
     QCOMPARE(played.size(), expected.size());
     // The same painter commands on the same raster engine: at most rounding at the edges.
-    const Difference d = compare(played, expected, 16);
-    QVERIFY2(d.pixelsOver * 1000 <= pixels.width() * pixels.height(),
-             qPrintable(QStringLiteral("%1 pixels of %2 differ by more than 16 (largest %3)")
-                            .arg(d.pixelsOver)
-                            .arg(pixels.width() * pixels.height())
-                            .arg(d.largest)));
+    const QString apart = unlike(played, expected);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+void TestRecordedPicture::fillsItsBoundsAtAnyResolution_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dpi");
+    // The picture printed, and one shown: on paper of 300 and 1200 dpi, screens of 144.
+    for (const char* name : {"report-header.svg", "title.svg"}) {
+        for (int dpi : {72, 144, 300, 1200})
+            QTest::addRow("%s at %d dpi", name, dpi) << QString::fromLatin1(name) << dpi;
+    }
+}
+
+void TestRecordedPicture::fillsItsBoundsAtAnyResolution() {
+    QFETCH(QString, name);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::unique_ptr<talviren::RecordedPicture> recorded = recordingOf(name, dir);
+    QVERIFY(recorded);
+    const QSize pixels = recorded->defaultSize() * 2;
+    const QImage expected = renderVectorPicture(*recorded, pixels); // at the screen's 96 dpi
+    QImage played(pixels, QImage::Format_ARGB32_Premultiplied);
+    played.setDotsPerMeterX(qRound(dpi / 0.0254));
+    played.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QCOMPARE(played.logicalDpiX(), dpi);
+    played.fill(Qt::transparent);
+    QPainter painter(&played);
+    painter.setRenderHint(QPainter::Antialiasing);
+    recorded->render(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.end();
+    const QString apart = unlike(played, expected);
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
 void TestRecordedPicture::unreadableRecordings_data() {

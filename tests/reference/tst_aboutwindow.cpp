@@ -4,6 +4,7 @@
 // closes (right click anywhere, the context-menu key) and does not (left clicks).
 
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "reference/aboutwindow.h"
 #include "widgets/linklabel.h"
 #include "widgets/textfader.h"
@@ -12,6 +13,7 @@
 #include "../support/manualclock.h"
 #include "../support/windowclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -23,10 +25,10 @@ using namespace talviren;
 
 namespace {
 
-const QColor kWindow(140, 132, 104);
-const QColor kBand(177, 202, 147);
-const QColor kWhite(255, 255, 255);
-const QColor kHover(255, 209, 87);
+const QColor kWindow(palette::kReferenceWindow);
+const QColor kBand(palette::kHeaderBand);
+const QColor kWhite(palette::kAboutText);
+const QColor kHover(palette::kAboutLinkHover);
 
 AboutTexts texts() {
     QStringList lines;
@@ -125,7 +127,7 @@ void TestAboutWindow::staticTexts_data() {
                                  << true << kWhite;
     QTest::newRow("authorName") << "authorName"
                                 << "Docteur VARLANDE" << QRect(56, 100, 289, 22) << 21 << false
-                                << QColor(255, 248, 179);
+                                << QColor(palette::kAboutAuthorName);
     QTest::newRow("profession") << "profession"
                                 << "Médecin du sport" << QRect(56, 124, 289, 22) << 16 << false
                                 << kWhite;
@@ -197,7 +199,7 @@ void TestAboutWindow::links() {
         QVERIFY(!link->font().underline());
         QVERIFY(link->hoverFont().underline());
         QCOMPARE(link->hoverFont().pixelSize(), 16);
-        QCOMPARE(link->color(), kWhite);
+        QCOMPARE(link->color(), QColor(palette::kAboutLink));
         QCOMPARE(link->hoverColor(), kHover);
         QCOMPARE(link->hoverCaption(), link->caption());
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -217,7 +219,7 @@ void TestAboutWindow::faderSettings() {
     QCOMPARE(fader->font().pixelSize(), 13);
     QVERIFY(!fader->font().bold());
     QCOMPARE(fader->font().families(), talviren::arialFont(13).families());
-    QCOMPARE(fader->color(), kWhite);
+    QCOMPARE(fader->color(), QColor(palette::kAboutQualifications));
     QCOMPARE(fader->alignment(), Qt::AlignHCenter);
     QVERIFY(fader->wordWrap());
 }
@@ -289,6 +291,10 @@ void TestAboutWindow::pictures() {
     auto* disc = about_->findChild<QWidget*>(QStringLiteral("disc"));
     QCOMPARE(logo->geometry(), QRect(54, 10, 306, 45));
     QCOMPARE(disc->geometry(), QRect(148, 72, 105, 105));
+    // A screen reader hears the logo as the product's name.
+    QAccessibleInterface* logoFace = QAccessible::queryAccessibleInterface(logo);
+    QCOMPARE(logoFace->role(), QAccessible::Graphic);
+    QCOMPARE(logoFace->text(QAccessible::Name), QStringLiteral("TALVIREN"));
     // The band spans the whole width; the logo's ground is not painted.
     QCOMPARE(image.pixelColor(0, 0), kBand);
     QCOMPARE(image.pixelColor(400, 63), kBand);

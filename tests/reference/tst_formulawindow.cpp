@@ -3,10 +3,12 @@
 // does not (left clicks, other keys).
 
 #include "desktop/fonts.h"
+#include "product/palette.h"
 #include "reference/formulawindow.h"
 
 #include "../support/windowclicks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,8 +18,8 @@ using namespace talviren;
 
 namespace {
 
-const QColor kWindow(140, 132, 104);
-const QColor kBand(177, 202, 147);
+const QColor kWindow(palette::kReferenceWindow);
+const QColor kBand(palette::kHeaderBand);
 
 struct Caption {
     const char* name;
@@ -29,10 +31,10 @@ struct Caption {
     Qt::Alignment alignment;
 };
 
-const QColor kHeading(255, 248, 179);
-const QColor kWhite(255, 255, 255);
-const QColor kUnit(177, 202, 147);
-const QColor kLimit(255, 209, 87);
+const QColor kHeading(palette::kFormulaHeading);
+const QColor kWhite(palette::kFormulaText);
+const QColor kUnit(palette::kFormulaUnit);
+const QColor kLimit(palette::kFormulaLimit);
 const Qt::Alignment kLT = Qt::AlignLeft | Qt::AlignTop;
 const Qt::Alignment kLC = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRC = Qt::AlignRight | Qt::AlignVCenter;
@@ -279,6 +281,10 @@ void TestFormulaWindow::pictures() {
     QVERIFY(logo && disc);
     QCOMPARE(logo->geometry(), QRect(177, 10, 367, 65));
     QCOMPARE(disc->geometry(), QRect(201, 130, 320, 320));
+    // A screen reader hears the logo as the product's name.
+    QAccessibleInterface* logoFace = QAccessible::queryAccessibleInterface(logo);
+    QCOMPARE(logoFace->role(), QAccessible::Graphic);
+    QCOMPARE(logoFace->text(QAccessible::Name), QStringLiteral("TALVIREN"));
     // The band, and the logo's letters standing directly on it: no ground of their own.
     QCOMPARE(image.pixelColor(5, 5), kBand);
     QCOMPARE(image.pixelColor(721, 84), kBand);

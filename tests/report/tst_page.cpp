@@ -4,9 +4,11 @@
 
 #include "charts/barchart.h"
 #include "charts/barseries.h"
+#include "product/palette.h"
 #include "report/pagekit.h"
 #include "report/report.h"
 
+#include "../support/colours.h"
 #include "../support/pdfreader.h"
 #include "../support/reportboxes.h"
 
@@ -24,20 +26,20 @@ namespace {
 std::unique_ptr<BarChart> screenChart(const QString& title, double a, double b, double c) {
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
-    s.panelColor = QColor(77, 77, 57);
+    s.panelColor = QColor(palette::kChartPanel);
     s.title.text = title;
-    s.title.color = Qt::white;
-    s.title.bandColor = QColor(77, 77, 57);
-    s.bottomAxis.labelColor = Qt::white;
+    s.title.color = QColor(palette::kChartTitle);
+    s.title.bandColor = QColor(palette::kChartTitleBand);
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
     BarSeriesSettings ss;
     ss.marks.arrowLength = 20;
-    ss.marks.arrowColor = Qt::white;
+    ss.marks.arrowColor = QColor(palette::kMarkArrow);
     series->setSettings(ss);
-    series->add(a, QStringLiteral("MAIGRE"), QColor(255, 128, 0));
-    series->add(b, QStringLiteral("EAU"), QColor(255, 128, 128));
-    series->add(c, QStringLiteral("GRASSE"), QColor(168, 0, 0));
+    series->add(a, QStringLiteral("MAIGRE"), QColor(palette::kDryLeanMassBar));
+    series->add(b, QStringLiteral("EAU"), QColor(palette::kWaterBar));
+    series->add(c, QStringLiteral("GRASSE"), QColor(palette::kFatMassBar));
     chart->addSeries(std::move(series));
     return chart;
 }
@@ -49,19 +51,19 @@ struct Fixture {
     ReportContents contents;
 
     Fixture() {
-        contents.surname = QStringLiteral("DUPONT");
-        contents.firstName = QStringLiteral("Jean");
-        contents.birthDate = QStringLiteral("03/05/1963");
-        contents.examinationDate = QStringLiteral("21/12/2026");
-        contents.sex = QStringLiteral("Masculin");
-        contents.height = QStringLiteral("170");
-        contents.weight = QStringLiteral("70");
-        contents.humeWater = QStringLiteral("39,88");
-        contents.humeLeanMass = QStringLiteral("14,7506849315068");
-        contents.humeFatMass = QStringLiteral("15,3493150684932");
-        contents.watsonWater = QStringLiteral("40,4");
-        contents.watsonLeanMass = QStringLiteral("14,9424657534247");
-        contents.watsonFatMass = QStringLiteral("14,6575342465753");
+        contents.texts[SheetRow::Surname] = QStringLiteral("DUPONT");
+        contents.texts[SheetRow::FirstName] = QStringLiteral("Jean");
+        contents.texts[SheetRow::BirthDate] = QStringLiteral("03/05/1963");
+        contents.texts[SheetRow::ExaminationDate] = QStringLiteral("21/12/2026");
+        contents.texts[SheetRow::Sex] = QStringLiteral("Masculin");
+        contents.texts[SheetRow::Height] = QStringLiteral("170");
+        contents.texts[SheetRow::Weight] = QStringLiteral("70");
+        contents.texts[SheetRow::HumeWater] = QStringLiteral("39,88");
+        contents.texts[SheetRow::HumeLeanMass] = QStringLiteral("14,7506849315068");
+        contents.texts[SheetRow::HumeFatMass] = QStringLiteral("15,3493150684932");
+        contents.texts[SheetRow::WatsonWater] = QStringLiteral("40,4");
+        contents.texts[SheetRow::WatsonLeanMass] = QStringLiteral("14,9424657534247");
+        contents.texts[SheetRow::WatsonFatMass] = QStringLiteral("14,6575342465753");
         contents.humeChart = hume.get();
         contents.watsonChart = watson.get();
         report.setContents(contents);
@@ -258,7 +260,7 @@ void TestPage::lineRuleInValueBoxes() {
     QFETCH(bool, surnameBox);
     QFETCH(QString, printed);
     Fixture f;
-    (surnameBox ? f.contents.surname : f.contents.humeWater) = text;
+    f.contents.texts[surnameBox ? SheetRow::Surname : SheetRow::HumeWater] = text;
     f.update();
     const TextBox* box = reportTextBox(f.report, surnameBox ? "surname" : "humeWater");
     const QRectF place = box->box();
@@ -286,7 +288,7 @@ void TestPage::lineRuleInValueBoxes() {
 
 void TestPage::emptyDateRightAligned() {
     Fixture f;
-    f.contents.birthDate = QStringLiteral("  /  /    ");
+    f.contents.texts[SheetRow::BirthDate] = QStringLiteral("  /  /    ");
     f.update();
     const QList<pdf::Word> words = pdf::words(renderToPdf(f.report, dir_.filePath("date.pdf")));
     const pdf::Word* slashes = findWord(words, QStringLiteral("/"), 66.9);
@@ -317,7 +319,7 @@ void TestPage::brokenNameEndsAtTheEdge() {
     QFETCH(QString, text);
     QFETCH(QString, printed);
     Fixture f;
-    (surname ? f.contents.surname : f.contents.firstName) = text;
+    f.contents.texts[surname ? SheetRow::Surname : SheetRow::FirstName] = text;
     f.update();
     const TextBox* box = reportTextBox(f.report, surname ? "surname" : "firstName");
     const QList<pdf::Word> words = pdf::words(renderToPdf(
@@ -344,15 +346,11 @@ void TestPage::bandsPictureAndCharts() {
     const auto at = [&page](double xMm, double yMm) {
         return page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100));
     };
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
-               std::abs(a.blue() - b.blue()) < 8;
-    };
-    QVERIFY(near(at(17, 30), QColor(177, 202, 147)));
-    QVERIFY(near(at(17, 200), QColor(77, 77, 57)));
-    QVERIFY(near(at(17, 287), QColor(77, 77, 57))); // the dark band reaches 287.5 mm
-    QVERIFY(near(at(5, 100), Qt::white));           // outside the band
-    QVERIFY(near(at(51, 15), Qt::white));           // the picture's ground
+    QVERIFY(near(at(17, 30), QColor(palette::kPageHeaderBand), 7));
+    QVERIFY(near(at(17, 200), QColor(palette::kPageSideBar), 7));
+    QVERIFY(near(at(17, 287), QColor(palette::kPageSideBar), 7)); // the bar reaches 287.5 mm
+    QVERIFY(near(at(5, 100), QColor(palette::kPaper), 7));        // outside the band
+    QVERIFY(near(at(51, 15), QColor(palette::kPaper), 7));        // the picture's ground
     int green = 0;
     for (double x = 50.5; x < 173; x += 0.5) {
         const QColor c = at(x, 26);
@@ -360,8 +358,8 @@ void TestPage::bandsPictureAndCharts() {
     }
     QVERIFY2(green > 20, qPrintable(QString::number(green)));
     for (double left : {45.7, 113.7}) {
-        QVERIFY(near(at(left + 3, 87.5), QColor(77, 77, 57))); // title band
-        QVERIFY(near(at(left + 2, 150), Qt::white));           // panel
+        QVERIFY(near(at(left + 3, 87.5), QColor(palette::kChartTitleBand), 7));
+        QVERIFY(near(at(left + 2, 150), QColor(palette::kPaperChartPanel), 7));
     }
 }
 

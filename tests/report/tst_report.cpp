@@ -8,6 +8,8 @@
 #include "charts/barseries.h"
 #include "desktop/failure.h"
 #include "desktop/ondemand.h"
+#include "product/palette.h"
+#include "report/pagekit.h"
 #include "report/printsystem.h"
 #include "report/report.h"
 
@@ -15,6 +17,7 @@
 #include "../support/pdfreader.h"
 #include "../support/recordedfailures.h"
 #include "../support/reportboxes.h"
+#include "../support/standinwindowsprinter.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -27,15 +30,15 @@ using namespace talviren;
 
 namespace {
 
-const QColor kScreenPanel(77, 77, 57);
+const QColor kScreenPanel(palette::kChartPanel);
 
 std::unique_ptr<BarChart> screenChart(const QString& title) {
     auto chart = std::make_unique<BarChart>();
     ChartSettings s;
     s.panelColor = kScreenPanel;
     s.title.text = title;
-    s.title.bandColor = kScreenPanel;
-    s.bottomAxis.labelColor = Qt::white;
+    s.title.bandColor = QColor(palette::kChartTitleBand);
+    s.bottomAxis.labelColor = QColor(palette::kChartAxisLabels);
     s.depthPercent = 12;
     chart->setSettings(s);
     auto series = std::make_unique<BarSeries>();
@@ -44,39 +47,13 @@ std::unique_ptr<BarChart> screenChart(const QString& title) {
     ss.marks.arrowLength = 20;
     series->setSettings(ss);
     series->setMarkTextFunction([](const BarSeries&, int i) { return QString("mark %1").arg(i); });
-    series->add(14, QStringLiteral("MAIGRE"), QColor(255, 128, 0));
-    series->add(40, QStringLiteral("EAU"), QColor(255, 128, 128));
-    series->add(16, QStringLiteral("GRASSE"), QColor(168, 0, 0));
+    series->add(14, QStringLiteral("MAIGRE"), QColor(palette::kDryLeanMassBar));
+    series->add(40, QStringLiteral("EAU"), QColor(palette::kWaterBar));
+    series->add(16, QStringLiteral("GRASSE"), QColor(palette::kFatMassBar));
     chart->addSeries(std::move(series));
     chart->resize(201, 313);
     return chart;
 }
-
-// Records every event delivered anywhere while a watched chart shows paper colours.
-class PaperColourWatch : public QObject {
-public:
-    explicit PaperColourWatch(const QList<BarChart*>& charts) : charts_(charts) {
-        qApp->installEventFilter(this);
-    }
-    ~PaperColourWatch() override { qApp->removeEventFilter(this); }
-    int eventsWhileWhite = 0;
-    int paintsOfCharts = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        for (BarChart* chart : charts_) {
-            if (chart->panelColor() != kScreenPanel ||
-                chart->bottomAxisLabelColor() != QColor(Qt::white))
-                ++eventsWhileWhite;
-            if (watched == chart && event->type() == QEvent::Paint)
-                ++paintsOfCharts;
-        }
-        return false;
-    }
-
-private:
-    QList<BarChart*> charts_;
-};
 
 struct Fixture {
     std::unique_ptr<BarChart> hume = screenChart(QStringLiteral("Formule de HUME"));
@@ -88,7 +65,7 @@ struct Fixture {
     ReportContents contents;
 
     Fixture() {
-        contents.surname = QStringLiteral("DUPONT");
+        contents.texts[SheetRow::Surname] = QStringLiteral("DUPONT");
         contents.humeChart = hume.get();
         contents.watsonChart = watson.get();
         report.setContents(contents);
@@ -105,6 +82,22 @@ struct Fixture {
         failures << recorded.messages;
     }
 };
+
+// The box (in millimetres) around the pixels of `area` (millimetres) that are not white, on
+// a page of `dpi`.
+QRectF inkBox(const QImage& page, const QRectF& area, int dpi) {
+    const double perMm = dpi / 25.4;
+    const QRect pixels(QPoint(int(area.left() * perMm), int(area.top() * perMm)),
+                       QPoint(int(area.right() * perMm), int(area.bottom() * perMm)));
+    QRect ink;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qMin(qMin(qRed(page.pixel(x, y)), qGreen(page.pixel(x, y))),
+                     qBlue(page.pixel(x, y))) < 235)
+                ink |= QRect(x, y, 1, 1);
+    return QRectF(ink.left() / perMm, ink.top() / perMm, (ink.width()) / perMm,
+                  ink.height() / perMm);
+}
 
 const QString kUnreachable =
     QStringLiteral("Le service d'impression ne répond pas. Rien n'a été imprimé");
@@ -124,13 +117,14 @@ private Q_SLOTS:
 
     void copyChartReplacesSeriesAndSettings();
     void chartCopyKeepsScreenColours();
-    void chartsNeverShownInPaperColours();
+    void screenChartsNeverChange();
     void printMakesOnePageAndCopiesTheChartsTwice();
     void failures_data();
     void failures();
     void printAskedWhilePrintingStartsNothing();
     void printersReadAfreshAtEachPrint();
     void printerWorkOffTheGuiThread();
+    void pageOnAPrinterThatFillsNoGradient();
 };
 
 void TestReport::copyChartReplacesSeriesAndSettings() {
@@ -163,29 +157,29 @@ void TestReport::chartCopyKeepsScreenColours() {
     f.report.copyCharts();
     QCOMPARE(f.hume->settings(), before);
     QCOMPARE(f.watson->panelColor(), kScreenPanel);
-    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(Qt::white));
+    QCOMPARE(f.watson->bottomAxisLabelColor(), QColor(palette::kChartAxisLabels));
     for (ChartBox* box :
          {reportChartBox(f.report, "humeChart"), reportChartBox(f.report, "watsonChart")}) {
-        QCOMPARE(box->chart().panelColor(), QColor(Qt::white));
-        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(Qt::black));
-        QCOMPARE(box->chart().settings().title.bandColor, kScreenPanel); // shows on white
+        QCOMPARE(box->chart().panelColor(), QColor(palette::kPaperChartPanel));
+        QCOMPARE(box->chart().bottomAxisLabelColor(), QColor(palette::kPaperChartAxisLabels));
+        QCOMPARE(box->chart().settings().title.bandColor, QColor(palette::kChartTitleBand));
     }
     QCOMPARE(reportChartBox(f.report, "watsonChart")->chart().titleText(),
              QStringLiteral("Formule de WATSON"));
 }
 
-// The charts are visible and repaint during a print, yet no event is handled while one of
-// them has its paper colours.
-void TestReport::chartsNeverShownInPaperColours() {
+// The copies take the paper's colours and the charts on the screen never change, not even
+// for a moment: neither announces a change of its settings or points, through a copy or a
+// whole print (which copies twice).
+void TestReport::screenChartsNeverChange() {
     Fixture f;
-    f.hume->show();
-    f.watson->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.hume.get()));
-    PaperColourWatch watch({f.hume.get(), f.watson.get()});
+    QSignalSpy hume(f.hume.get(), &BarChart::contentChanged);
+    QSignalSpy watson(f.watson.get(), &BarChart::contentChanged);
+    f.report.copyCharts();
     f.print();
     QVERIFY(f.failures.isEmpty());
-    QCOMPARE(watch.eventsWhileWhite, 0);
-    QVERIFY(watch.paintsOfCharts > 0); // the repaints asked for by the switch came after it
+    QCOMPARE(hume.count(), 0);
+    QCOMPARE(watson.count(), 0);
 }
 
 void TestReport::printMakesOnePageAndCopiesTheChartsTwice() {
@@ -338,6 +332,33 @@ void TestReport::printerWorkOffTheGuiThread() {
     QVERIFY(f.printers->lastThread != QThread::currentThreadId());
     QVERIFY(!f.report.isPrinting());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestReport::pageOnAPrinterThatFillsNoGradient() {
+    // Qt's Windows print engine prints a gradient as a bitmap, and the box around them all,
+    // texts included, once there are more than ten: on a stand-in of it at 300 dpi, no
+    // gradient reaches the printer, and the header picture fills its box.
+    Fixture f;
+    f.report.copyCharts();
+    constexpr int dpi = 300;
+    StandInWindowsPrinter printer(QSize(2480, 3508), dpi);
+    QPainter painter(&printer);
+    renderPage(painter, f.report.page());
+    painter.end();
+    QCOMPARE(printer.gradientFills(), 0);
+    // The picture's letters and their shadows span 21.9 to 442.1 of its 465 units across
+    // and 8 to 80 of its 89 down; its box is 123 x 23.5 mm at 50.2, 14.2 mm. Looked for
+    // right of the bands and above the title.
+    const QRectF ink = inkBox(printer.image(), QRectF(24, 10.5, 176, 26.7), dpi);
+    const QRectF expected(QPointF(56.0, 16.3), QPointF(167.1, 35.3));
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 0.5; };
+    QVERIFY2(near(ink.left(), expected.left()) && near(ink.top(), expected.top()) &&
+                 near(ink.right(), expected.right()) && near(ink.bottom(), expected.bottom()),
+             qPrintable(QStringLiteral("the header picture's ink at %1, %2 to %3, %4 mm")
+                            .arg(ink.left())
+                            .arg(ink.top())
+                            .arg(ink.right())
+                            .arg(ink.bottom())));
 }
 
 QTEST_MAIN(TestReport)

@@ -140,7 +140,7 @@ private:
         }
         QPagedPaintDevice& device() override { return writer_; }
         bool printerStopped() const override { return stopped_; }
-        talviren::PrintAnswer submission() const override { return submission_; }
+        talviren::PrintAnswer submit() override { return submission_; }
 
     private:
         QPdfWriter writer_;

@@ -1,7 +1,6 @@
 #pragma once
-// The report's page elements by the names of the page's table: a value box is named after
-// the member of ReportContents it shows ("surname", "humeWater", ...), the chart boxes
-// "humeChart" and "watsonChart".
+// The report's page elements by their names: a value box is named after the sheet's row it
+// shows ("surname", "humeWater", ...), the chart boxes "humeChart" and "watsonChart".
 
 #include "report/pagekit.h"
 #include "report/report.h"
@@ -19,9 +18,3 @@ inline talviren::ChartBox* reportChartBox(const talviren::Report& report, const 
     Q_ASSERT_X(box, "reportChartBox", name);
     return box;
 }
-
-// The thirteen value boxes in the order of the sheet's fields.
-inline constexpr const char* kReportValueBoxes[] = {
-    "surname",     "firstName",      "birthDate",    "examinationDate", "sex",
-    "height",      "weight",         "humeWater",    "humeLeanMass",    "humeFatMass",
-    "watsonWater", "watsonLeanMass", "watsonFatMass"};

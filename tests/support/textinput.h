@@ -19,12 +19,11 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-// The action of a line edit's edit menu whose text is Qt's translation of `sourceText`
-// (such as "&Copy"), with or without its shortcut; null when the menu has none.
-inline QAction* actionNamed(QMenu* menu, const char* sourceText) {
-    const QString label = QCoreApplication::translate("QLineEdit", sourceText);
+// The action of a line edit's edit menu by the object name Qt gives it ("edit-copy",
+// "edit-paste", ...); null when the menu has none.
+inline QAction* actionNamed(QMenu* menu, const char* objectName) {
     for (QAction* action : menu->actions())
-        if (action->text() == label || action->text().startsWith(label + u'\t'))
+        if (action->objectName() == QLatin1String(objectName))
             return action;
     return nullptr;
 }

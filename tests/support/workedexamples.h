@@ -1,7 +1,7 @@
 #pragma once
 // The worked examples, written once for every test and benchmark that needs them: a sheet
-// (sex, height, weight, age), the six result texts the sheet shows for it and the three
-// percent marks of each chart, all under French settings (comma). The default sheet comes
+// (sex, height, weight, age), the result texts the sheet shows for it and the percent
+// marks of each chart, all under French settings (comma). The default sheet comes
 // first. Standard C++ only, so the core's tests and the benchmarks can use it as well.
 
 #include "core/composition.h"
@@ -75,7 +75,7 @@ inline constexpr std::array<WorkedExample, 5> kWorkedExamples{{
      {"13,69 %", "37 %", "49,31 %"}},
 }};
 
-// More sheets, with only their six result texts (French settings), for the tests that
+// More sheets, with only their result texts (French settings), for the tests that
 // calculate other ages, heights and weights through the window.
 struct SheetResults {
     std::string_view sex;
@@ -148,7 +148,7 @@ inline constexpr SheetResults kMoreSheets[] = {
       "7,41808219178082"}},
 };
 
-// The six result texts of a sheet among the worked examples and the sheets above; null for
+// The result texts of a sheet among the worked examples and the sheets above; null for
 // a sheet in neither (a woman's texts do not depend on her age).
 inline const std::array<const char*, 6>* resultsOf(std::string_view sex, int height, int weight,
                                                    int age) {

@@ -1,9 +1,11 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,11 +22,17 @@ namespace {
 // An editable field, then a display-only one, then another editable one.
 struct Sheet {
     RecordingWindow window;
-    FlatEdit* first = new FlatEdit(&window);
-    FlatEdit* result = new FlatEdit(&window);
-    FlatEdit* last = new FlatEdit(&window);
+    DragRecorder drags;
+    FlatEdit* first;
+    FlatEdit* result;
+    FlatEdit* last;
 
-    Sheet() {
+    // The fields' drags are recorded, or real ones.
+    explicit Sheet(bool recordDrags = true) {
+        const talviren::DragStarter start = recordDrags ? drags.starter() : nullptr;
+        first = new FlatEdit(&window, start);
+        result = new FlatEdit(&window, start);
+        last = new FlatEdit(&window, start);
         window.resize(200, 100);
         first->setGeometry(10, 10, 105, 19);
         result->setGeometry(10, 34, 105, 19);
@@ -45,7 +53,6 @@ class TestFlatEdit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
     void cleanup();
 
     void upperCaseTyping_data();
@@ -76,23 +83,12 @@ private Q_SLOTS:
     void flatLook_data();
     void flatLook();
 
-private:
-    int drags_ = 0;
-    QWidget* dragSource_ = nullptr;
-    talviren::DragStarter previousStarter_;
+    void accessibleStates();
+    void accessibleEditingKeepsTheFieldsRules();
+    void accessibleCharacterPlaces();
 };
 
-void TestFlatEdit::init() {
-    drags_ = 0;
-    dragSource_ = nullptr;
-    previousStarter_ = talviren::setDragStarter([this](QWidget* source) {
-        ++drags_;
-        dragSource_ = source;
-    });
-}
-
 void TestFlatEdit::cleanup() {
-    talviren::setDragStarter(previousStarter_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -225,7 +221,7 @@ void TestFlatEdit::oneLine() {
         QApplication::sendEvent(field, &request);
         QMenu* menu = openMenu();
         QVERIFY(menu);
-        QAction* paste = actionNamed(menu, "&Paste");
+        QAction* paste = actionNamed(menu, "edit-paste");
         QVERIFY(paste && paste->isEnabled());
         paste->trigger();
         menu->close();
@@ -306,9 +302,9 @@ void TestFlatEdit::displayOnlyClickStartsDragWithoutFocus() {
         QTest::mouseRelease(sheet.result, Qt::LeftButton, {}, at);
     }
 
-    QCOMPARE(drags_, doubleClick ? 2 : 1); // a double click is a press, then a second one
-    QCOMPARE(started.count(), drags_);
-    QCOMPARE(dragSource_, sheet.result);
+    QCOMPARE(sheet.drags.count, doubleClick ? 2 : 1); // a press, then a second one
+    QCOMPARE(started.count(), sheet.drags.count);
+    QCOMPARE(sheet.drags.source, sheet.result);
     QVERIFY(sheet.first->hasFocus());
     QVERIFY(!sheet.result->hasFocus());
     QVERIFY(!sheet.result->hasSelectedText());
@@ -320,8 +316,7 @@ void TestFlatEdit::displayOnlyRealDragChangesNothing() {
     // real display it would wait for a button release that no test sends.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("a real drag needs a real mouse");
-    talviren::setDragStarter(nullptr);
-    Sheet sheet;
+    Sheet sheet(false);
     QVERIFY(sheet.show());
     sheet.first->setFocus();
     QSignalSpy started(sheet.result, &FlatEdit::dragStarted);
@@ -390,7 +385,7 @@ void TestFlatEdit::editableClickFocusesAndPlacesCaret() {
     QTest::mouseClick(sheet.first, Qt::LeftButton, {}, QPoint(3, 9));
     QVERIFY(sheet.first->hasFocus());
     QCOMPARE(sheet.first->cursorPosition(), 0);
-    QCOMPARE(drags_, 0);
+    QCOMPARE(sheet.drags.count, 0);
 }
 
 void TestFlatEdit::rightClickShowsEditMenuOnly_data() {
@@ -415,9 +410,9 @@ void TestFlatEdit::rightClickShowsEditMenuOnly() {
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(menu->parentWidget(), field);
-    QVERIFY(actionNamed(menu, "&Copy"));
-    QVERIFY(actionNamed(menu, "Select All"));
-    QAction* paste = actionNamed(menu, "&Paste");
+    QVERIFY(actionNamed(menu, "edit-copy"));
+    QVERIFY(actionNamed(menu, "select-all"));
+    QAction* paste = actionNamed(menu, "edit-paste");
     if (displayOnly)
         QVERIFY(!paste || !paste->isEnabled());
     else
@@ -471,6 +466,68 @@ void TestFlatEdit::flatLook() {
     QCOMPARE(edit->font().pixelSize(), 11);
     QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(!edit->hasFrame());
+}
+
+// A screen reader hears an editable field as editable, a display-only one as read-only and
+// nothing else; only an editable one offers its text to be changed.
+void TestFlatEdit::accessibleStates() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    QAccessibleInterface* editable = QAccessible::queryAccessibleInterface(sheet.first);
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(sheet.result);
+    QVERIFY(editable && result);
+    QCOMPARE(editable->role(), QAccessible::EditableText);
+    QCOMPARE(result->role(), QAccessible::EditableText);
+    QVERIFY(editable->state().editable);
+    QVERIFY(!editable->state().readOnly);
+    QVERIFY(editable->editableTextInterface());
+    QVERIFY(!result->state().editable);
+    QVERIFY(result->state().readOnly);
+    QVERIFY(result->state().focusable);
+    QVERIFY(!result->editableTextInterface());
+    QCOMPARE(result->text(QAccessible::Value), QStringLiteral("42,4186046511628"));
+    QAccessibleTextInterface* text = result->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("42,4186046511628"));
+}
+
+// Text put in by an assistive tool is held as typed text is: on one line, in capitals
+// where the field has them.
+void TestFlatEdit::accessibleEditingKeepsTheFieldsRules() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setUpperCase(true);
+    sheet.first->setText(QStringLiteral("DUPONT"));
+    QAccessibleEditableTextInterface* editing =
+        QAccessible::queryAccessibleInterface(sheet.first)->editableTextInterface();
+    QVERIFY(editing);
+    editing->insertText(6, QStringLiteral("-lé\nvy"));
+    QCOMPARE(sheet.first->text(), QStringLiteral("DUPONT-LÉ VY"));
+    editing->replaceText(0, 6, QStringLiteral("martin"));
+    QCOMPARE(sheet.first->text(), QStringLiteral("MARTIN-LÉ VY"));
+    editing->deleteText(6, 12);
+    QCOMPARE(sheet.first->text(), QStringLiteral("MARTIN"));
+}
+
+// Where each character of the shown text stands on the screen: from the field's text
+// margin (one pixel, then QLineEdit's own two), one after the other, within the field.
+void TestFlatEdit::accessibleCharacterPlaces() {
+    Sheet sheet;
+    QVERIFY(sheet.show());
+    sheet.first->setText(QStringLiteral("AB"));
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(sheet.first)->textInterface();
+    const QRect field(sheet.first->mapToGlobal(QPoint(0, 0)), sheet.first->size());
+    const QRect a = text->characterRect(0);
+    const QRect b = text->characterRect(1);
+    QCOMPARE(a.left(), field.left() + 3);
+    QCOMPARE(b.left(), a.right() + 1);
+    QVERIFY(a.width() > 0 && b.width() > 0);
+    QVERIFY(field.contains(a) && field.contains(b));
+    // Vertically centred, an odd pixel left below.
+    QVERIFY(qAbs((a.top() - field.top()) - (field.bottom() - a.bottom())) <= 1);
+    QVERIFY(text->characterRect(2).isNull());
+    QVERIFY(text->characterRect(-1).isNull());
 }
 
 QTEST_MAIN(TestFlatEdit)

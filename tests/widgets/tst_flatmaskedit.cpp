@@ -1,11 +1,12 @@
-#include "desktop/beep.h"
 #include "desktop/failure.h"
 #include "desktop/modalactivation.h"
 #include "widgets/displayonly.h"
 #include "widgets/flatcombobox.h"
 #include "widgets/flatmaskedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/eventloop.h"
+#include "../support/recordedfailures.h"
 #include "../support/recordingwindow.h"
 #include "../support/textinput.h"
 
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 using talviren::FlatMaskEdit;
 
 Q_DECLARE_METATYPE(talviren::DateLayout)
@@ -32,13 +35,16 @@ namespace {
 const QString kEmpty = QStringLiteral("  /  /    ");
 
 // The sheet's neighbourhood of the birth date: a field before it, the date, the
-// examination date (read-only) and a field after it, in this tab order.
+// examination date (read-only) and a field after it, in this tab order. The dates' drags
+// are recorded, and the birth date's beeps.
 struct Sheet {
     RecordingWindow window;
+    DragRecorder drags;
     QLineEdit* before = new QLineEdit(&window);
-    FlatMaskEdit* date = new FlatMaskEdit(&window);
-    FlatMaskEdit* exam = new FlatMaskEdit(&window);
+    FlatMaskEdit* date = new FlatMaskEdit(&window, drags.starter());
+    FlatMaskEdit* exam = new FlatMaskEdit(&window, drags.starter());
     QLineEdit* after = new QLineEdit(&window);
+    QSignalSpy beeps{date, &FlatMaskEdit::beeped};
 
     Sheet() {
         window.resize(200, 120);
@@ -147,27 +153,17 @@ private Q_SLOTS:
     void flatLook();
 
 private:
-    QStringList messages_;
-    talviren::FailurePresenter previousPresenter_;
-    talviren::DragStarter previousStarter_;
-    int drags_ = 0;
-    QSignalSpy* beeps_ = nullptr;
+    const QStringList& messages() const { return failures_->messages; }
+
+    std::optional<RecordedFailures> failures_;
 };
 
 void TestFlatMaskEdit::init() {
-    messages_.clear();
-    drags_ = 0;
-    previousPresenter_ =
-        talviren::setFailurePresenter([this](const QString& message) { messages_ << message; });
-    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
-    beeps_ = new QSignalSpy(&talviren::BeepNotifier::instance(), &talviren::BeepNotifier::beeped);
+    failures_.emplace();
 }
 
 void TestFlatMaskEdit::cleanup() {
-    talviren::setFailurePresenter(previousPresenter_);
-    talviren::setDragStarter(previousStarter_);
-    delete beeps_;
-    beeps_ = nullptr;
+    failures_.reset();
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -263,7 +259,7 @@ void TestFlatMaskEdit::typing() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
     QVERIFY(sheet.date->isUserModified());
 }
 
@@ -308,16 +304,16 @@ void TestFlatMaskEdit::regionalLayouts() {
     typeText(sheet.date, typed);
     QCOMPARE(sheet.date->value(), value);
     QCOMPARE(sheet.date->displayText(), QString(value).replace(u' ', u'_'));
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
 
     // Leaving checks the four year places wherever they are.
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
     if (failedPlace < 0) {
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.exam));
     } else {
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages().size(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet.date));
         QCOMPARE(sheet.date->currentPlace(), failedPlace);
     }
@@ -389,7 +385,7 @@ void TestFlatMaskEdit::refusedKeysBeepAndChangeNothing() {
     sheet.tabIntoDate();
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
     typeText(sheet.date, typed);
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
     QCOMPARE(changes.count(), 0);
     QVERIFY(!sheet.date->isUserModified());
@@ -433,7 +429,7 @@ void TestFlatMaskEdit::erasing() {
     QCOMPARE(sheet.date->value().at(2), u'/');
     QCOMPARE(sheet.date->value().at(5), u'/');
     QCOMPARE(sheet.date->currentPlace(), placeAfter);
-    QCOMPARE(beeps_->count(), 0);
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::moving_data() {
@@ -493,7 +489,7 @@ void TestFlatMaskEdit::clickSelectsThePlace() {
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(sheet.date->selectionStart(), place);
     QCOMPARE(sheet.date->selectionLength(), 1);
-    QCOMPARE(drags_, 0);
+    QCOMPARE(sheet.drags.count, 0);
     typeText(sheet.date, QStringLiteral("7"));
     QCOMPARE(sheet.date->value().at(place), u'7');
 }
@@ -538,7 +534,7 @@ void TestFlatMaskEdit::pasting() {
     QApplication::clipboard()->setText(clipboard);
     QVERIFY(pressKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(sheet.date->value(), value);
-    QCOMPARE(beeps_->count(), beeps);
+    QCOMPARE(sheet.beeps.count(), beeps);
     QCOMPARE(sheet.date->isUserModified(), beeps == 0);
 }
 
@@ -586,7 +582,7 @@ void TestFlatMaskEdit::undoGoesBackEditByEdit() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QVERIFY(drainEventQueue()); // the check on leaving would have run by now
-    QVERIFY(messages_.isEmpty());
+    QVERIFY(messages().isEmpty());
 
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
@@ -595,8 +591,8 @@ void TestFlatMaskEdit::undoGoesBackEditByEdit() {
     QVERIFY(pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
     QCOMPARE(sheet.date->value(), QStringLiteral("31/  /    "));
     QTest::keyClick(sheet.date, Qt::Key_Tab); // redone edits are checked again
-    QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(messages_.first(), FlatMaskEdit::failureMessage());
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(messages().first(), FlatMaskEdit::failureMessage());
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -621,7 +617,7 @@ void TestFlatMaskEdit::undoStopsAtTheTextSetByTheProgram() {
     QApplication::sendEvent(sheet.date, &request);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QAction* undo = actionNamed(menu, "&Undo");
+    QAction* undo = actionNamed(menu, "edit-undo");
     QVERIFY(undo);
     QVERIFY(!undo->isEnabled());
     menu->close();
@@ -661,7 +657,7 @@ void TestFlatMaskEdit::checkOnLeaving() {
         typeText(sheet.date, typed);
     }
     const QString typedValue = sheet.date->value();
-    beeps_->clear();
+    sheet.beeps.clear();
 
     if (how == QLatin1String("tab"))
         QTest::keyClick(sheet.date, Qt::Key_Tab);
@@ -676,10 +672,10 @@ void TestFlatMaskEdit::checkOnLeaving() {
     else
         QVERIFY(pressKey(Qt::Key_Return));
 
-    QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(messages_.first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
-                                               "abandonner les modifications"));
-    QCOMPARE(beeps_->count(), 1);
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(messages().first(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
+                                                "abandonner les modifications"));
+    QCOMPARE(sheet.beeps.count(), 1);
     QVERIFY(sheet.date->hasFocus());
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), caret);
@@ -689,9 +685,9 @@ void TestFlatMaskEdit::checkOnLeaving() {
 
     // Still wrong: the next attempt to leave fails again, once.
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages().size(), 1);
     QTest::keyClick(sheet.date, Qt::Key_Tab);
-    QTRY_COMPARE(messages_.size(), 2);
+    QTRY_COMPARE(messages().size(), 2);
     QVERIFY(sheet.date->hasFocus());
 }
 
@@ -714,8 +710,8 @@ void TestFlatMaskEdit::checkPassesWithFullYear() {
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(sheet.exam->hasFocus());
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -743,8 +739,8 @@ void TestFlatMaskEdit::noCheckWhenUnchanged() {
     sheet.date->setFocus();
     QVERIFY(pressKey(Qt::Key_Return));
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::checkWhenClickingADropDownList() {
@@ -758,8 +754,8 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     sheet.tabIntoDate();
     typeText(sheet.date, QStringLiteral("120519"));
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(10, 9));
-    QTRY_COMPARE(messages_.size(), 1);
-    QCOMPARE(beeps_->count(), 1);
+    QTRY_COMPARE(messages().size(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -770,7 +766,7 @@ void TestFlatMaskEdit::checkWhenClickingADropDownList() {
     QCOMPARE(QApplication::focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), 8);
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages().size(), 1);
     QCOMPARE(sex->currentIndex(), 0);
 }
 
@@ -788,13 +784,13 @@ void TestFlatMaskEdit::noCheckOnWindowDeactivation() {
         QVERIFY(QTest::qWaitForWindowActive(&other));
         field->setFocus();
         QVERIFY(drainEventQueue());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
     }
     sheet.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sheet.window));
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(sheet.beeps.count(), 0);
     QCOMPARE(sheet.date->value(), QStringLiteral("12/05/19  "));
     QVERIFY(sheet.date->hasFocus());
 }
@@ -811,8 +807,8 @@ void TestFlatMaskEdit::noCheckWhenAPopupOpens() {
     QVERIFY(drainEventQueue());
     menu.close();
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(sheet.beeps.count(), 0);
 }
 
 void TestFlatMaskEdit::checkWithRealModalBox_data() {
@@ -866,7 +862,7 @@ void TestFlatMaskEdit::checkWithRealModalBox() {
     QCOMPARE(answered, 1);
     QCOMPARE(boxText, QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner "
                                      "les modifications."));
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     // The focus is back in the field; the window gets it again once active (with no
     // window manager off screen, nobody reactivates it for us).
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
@@ -906,7 +902,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     typeText(sheet.date, QStringLiteral("120519"));
     if (afterFailure) {
         QTest::keyClick(sheet.date, Qt::Key_Tab);
-        QTRY_COMPARE(messages_.size(), 1);
+        QTRY_COMPARE(messages().size(), 1);
         QVERIFY(sheet.date->hasFocus());
     }
     QSignalSpy changes(sheet.date, &FlatMaskEdit::valueChanged);
@@ -917,7 +913,7 @@ void TestFlatMaskEdit::escapeRestoresTheTextOnEntry() {
     QVERIFY(sheet.window.keys.isEmpty());
     QTest::keyClick(sheet.date, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
-    QCOMPARE(messages_.size(), afterFailure ? 1 : 0);
+    QCOMPARE(messages().size(), afterFailure ? 1 : 0);
     QVERIFY(sheet.exam->hasFocus());
 }
 
@@ -998,14 +994,14 @@ void TestFlatMaskEdit::retypedAfterEscapeIsChecked() {
     }
     QCOMPARE(sheet.date->value(), typedValue);
     QVERIFY(sheet.date->isUserModified());
-    beeps_->clear();
+    sheet.beeps.clear();
     QTest::keyClick(window, Qt::Key_Tab);
     QTRY_COMPARE(boxTexts.size(), 2);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     answerer.stop();
     QCOMPARE(boxTexts.last(), QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour "
                                              "abandonner les modifications."));
-    QCOMPARE(beeps_->count(), 1);
+    QCOMPARE(sheet.beeps.count(), 1);
     QCOMPARE(sheet.window.focusWidget(), sheet.date);
     QCOMPARE(sheet.date->selectionStart(), escape ? 6 : 8);
     QCOMPARE(sheet.date->value(), typedValue);
@@ -1022,7 +1018,7 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QSignalSpy started(sheet.exam, &FlatMaskEdit::dragStarted);
     QTest::mouseClick(sheet.exam, Qt::LeftButton, {}, QPoint(30, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(drags_, 1);
+    QCOMPARE(sheet.drags.count, 1);
     QVERIFY(sheet.before->hasFocus());
     QVERIFY(!sheet.exam->hasSelectedText());
 
@@ -1041,8 +1037,8 @@ void TestFlatMaskEdit::readOnlyIsDisplayOnly() {
     QVERIFY(!sheet.exam->isUserModified());
     QTest::keyClick(sheet.exam, Qt::Key_Tab);
     QVERIFY(drainEventQueue());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(beeps_->count(), 0);
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(sheet.beeps.count(), 0);
     QVERIFY(sheet.after->hasFocus());
 }
 
@@ -1092,9 +1088,9 @@ void TestFlatMaskEdit::rightClickShowsMaskedEditMenu() {
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QCOMPARE(sheet.window.contextMenuRequests, 0);
-    QVERIFY(actionNamed(menu, "&Copy"));
-    QVERIFY(actionNamed(menu, "Select All"));
-    QAction* remove = actionNamed(menu, "Delete");
+    QVERIFY(actionNamed(menu, "edit-copy"));
+    QVERIFY(actionNamed(menu, "select-all"));
+    QAction* remove = actionNamed(menu, "edit-delete");
     QVERIFY(remove && remove->isEnabled());
     remove->trigger();
     menu->close();
@@ -1105,14 +1101,14 @@ void TestFlatMaskEdit::rightClickShowsMaskedEditMenu() {
     sheet.date->selectAll();
     menu = openMenu();
     QVERIFY(menu);
-    QAction* paste = actionNamed(menu, "&Paste");
+    QAction* paste = actionNamed(menu, "edit-paste");
     QVERIFY(paste && paste->isEnabled());
     paste->trigger();
     menu->close();
     QCOMPARE(sheet.date->value(), QStringLiteral("03/05/1963"));
 
     menu = openMenu();
-    QAction* undo = actionNamed(menu, "&Undo");
+    QAction* undo = actionNamed(menu, "edit-undo");
     QVERIFY(undo && undo->isEnabled());
     undo->trigger();
     menu->close();

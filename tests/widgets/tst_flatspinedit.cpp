@@ -1,6 +1,7 @@
 #include "widgets/displayonly.h"
 #include "widgets/flatspinedit.h"
 
+#include "../support/dragrecorder.h"
 #include "../support/eventloop.h"
 #include "../support/recordingwindow.h"
 
@@ -23,11 +24,17 @@ Q_DECLARE_METATYPE(EndPressFn)
 
 namespace {
 
-// A text field, the height field, another text field: in this order for Tab.
+// The mouse buttons the field sees held: QTest's presses on a widget leave the
+// application's own record of them alone.
+Qt::MouseButtons heldButtons;
+
+// A text field, the height field, another text field: in this order for Tab. The height
+// field's drags are recorded, and it sees the buttons of heldButtons held.
 struct Sheet {
     RecordingWindow window;
+    DragRecorder drags;
     QLineEdit* before = new QLineEdit(&window);
-    FlatSpinEdit* height = new FlatSpinEdit(&window);
+    FlatSpinEdit* height = new FlatSpinEdit(&window, drags.starter(), [] { return heldButtons; });
     QLineEdit* after = new QLineEdit(&window);
 
     Sheet() {
@@ -46,10 +53,6 @@ struct Sheet {
 QWidget* button(FlatSpinEdit* spin, bool up) {
     return up ? spin->upButton() : spin->downButton();
 }
-
-// The mouse buttons the field sees held: QTest's presses on a widget leave the
-// application's own record of them alone.
-Qt::MouseButtons heldButtons;
 
 void press(QWidget* w) {
     heldButtons |= Qt::LeftButton;
@@ -99,23 +102,13 @@ private Q_SLOTS:
     void accessibleAsOneSpinBox();
 
     void layoutAndLook();
-
-private:
-    int drags_ = 0;
-    talviren::DragStarter previousStarter_;
-    FlatSpinEdit::HeldButtons previousHeld_;
 };
 
 void TestFlatSpinEdit::init() {
-    drags_ = 0;
-    previousStarter_ = talviren::setDragStarter([this](QWidget*) { ++drags_; });
     heldButtons = Qt::NoButton;
-    previousHeld_ = FlatSpinEdit::setHeldButtonsSource([] { return heldButtons; });
 }
 
 void TestFlatSpinEdit::cleanup() {
-    talviren::setDragStarter(previousStarter_);
-    FlatSpinEdit::setHeldButtonsSource(previousHeld_);
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
 }
@@ -460,7 +453,7 @@ void TestFlatSpinEdit::textIsDisplayOnly() {
     QLineEdit* text = sheet.height->textPart();
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 9));
     QCOMPARE(started.count(), 1);
-    QCOMPARE(drags_, 1);
+    QCOMPARE(sheet.drags.count, 1);
     QVERIFY(!text->hasSelectedText());
     QVERIFY(text->isReadOnly());
     QCOMPARE(text->cursor().shape(), Qt::ArrowCursor);
@@ -491,17 +484,12 @@ void TestFlatSpinEdit::rightClickShowsReadOnlyEditMenu() {
     QCOMPARE(sheet.window.contextMenuRequests, 0);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    // A read-only line edit's menu, by the names of Qt's actions: nothing that edits.
     QStringList enabled;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
-            enabled << action->text();
-    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
-    const QString cut = QCoreApplication::translate("QLineEdit", "Cu&t");
-    for (const QString& label : enabled) {
-        QVERIFY2(!label.startsWith(paste), qPrintable(label));
-        QVERIFY2(!label.startsWith(cut), qPrintable(label));
-    }
-    QVERIFY(!enabled.isEmpty()); // "Select All" at least
+            enabled << action->objectName();
+    QCOMPARE(enabled, QStringList{QStringLiteral("select-all")}); // nothing selected to copy
     menu->close();
 }
 

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using talviren::LinkLabel;
 
 namespace {
@@ -113,16 +115,13 @@ private:
 
     RecordingWindow* window_ = nullptr;
     LinkLabel* label_ = nullptr;
-    QList<QUrl> opened_;
-    LinkLabel::UrlOpener previousOpener_;
+    // The desktop's browser and mail program, as tests stand in for them.
+    std::unique_ptr<DesktopRecorder> desktop_;
+    const QList<QUrl>& opened() const { return desktop_->opened; }
 };
 
 void TestLinkLabel::init() {
-    opened_.clear();
-    previousOpener_ = LinkLabel::setUrlOpenerForTesting([this](const QUrl& url) {
-        opened_.append(url);
-        return true;
-    });
+    desktop_ = std::make_unique<DesktopRecorder>();
     window_ = new RecordingWindow(kGround);
     window_->resize(300, 60);
     label_ = new LinkLabel(window_);
@@ -142,7 +141,7 @@ void TestLinkLabel::init() {
 void TestLinkLabel::cleanup() {
     delete window_;
     window_ = nullptr;
-    LinkLabel::setUrlOpenerForTesting(previousOpener_);
+    desktop_.reset();
 }
 
 void TestLinkLabel::hoverSwapsTheLookAndBack() {
@@ -312,18 +311,15 @@ void TestLinkLabel::leftClickOpensTheTrimmedAddress() {
     QSignalSpy clicked(label_, &LinkLabel::clicked);
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(opened_, QList<QUrl>{expected});
+    QCOMPARE(opened(), QList<QUrl>{expected});
 }
 
 void TestLinkLabel::clickedComesBeforeTheOpening() {
-    QStringList order;
-    connect(label_, &LinkLabel::clicked, this, [&] { order << QStringLiteral("clicked"); });
-    LinkLabel::setUrlOpenerForTesting([&](const QUrl&) {
-        order << QStringLiteral("open");
-        return true;
-    });
+    qsizetype openedWhenClicked = -1;
+    connect(label_, &LinkLabel::clicked, this, [&] { openedWhenClicked = opened().size(); });
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("open")}));
+    QCOMPARE(openedWhenClicked, 0);
+    QCOMPARE(opened().size(), 1);
 }
 
 void TestLinkLabel::blankAddressOpensNothing() {
@@ -331,7 +327,7 @@ void TestLinkLabel::blankAddressOpensNothing() {
     QSignalSpy clicked(label_, &LinkLabel::clicked);
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
     QCOMPARE(clicked.count(), 1);
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened().isEmpty());
 }
 
 void TestLinkLabel::clicks_data() {
@@ -361,7 +357,7 @@ void TestLinkLabel::clicks() {
         send(QEvent::Type(sequence[i]), Qt::MouseButton(sequence[i + 1]),
              sequence[i + 2] ? inside() : QPoint(400, 10));
     }
-    QCOMPARE(opened_.size(), expectedOpenings);
+    QCOMPARE(opened().size(), expectedOpenings);
     QCOMPARE(clicked.count(), expectedOpenings);
 }
 
@@ -372,19 +368,18 @@ void TestLinkLabel::rightClickGoesToTheWindow() {
     send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
     QCOMPARE(window_->presses, QList<Qt::MouseButton>{Qt::RightButton});
     QCOMPARE(window_->contextMenuRequests, 1);
-    QVERIFY(opened_.isEmpty());
+    QVERIFY(opened().isEmpty());
 }
 
+// An address of a scheme no program takes (offscreen, the platform refuses it).
 void TestLinkLabel::refusedAddressShowsNoMessage() {
-    int asked = 0;
-    LinkLabel::setUrlOpenerForTesting([&](const QUrl&) {
-        ++asked;
-        return false;
-    });
+    label_->setUrl(QStringLiteral("ftp://ftp.exemple.fr/"));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QSignalSpy clicked(label_, &LinkLabel::clicked);
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(asked, 1);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(opened().isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{window_});
@@ -392,39 +387,33 @@ void TestLinkLabel::refusedAddressShowsNoMessage() {
 
 void TestLinkLabel::desktopGetsTheTrimmedAddressOncePerClick_data() {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("scheme");
     QTest::addColumn<QUrl>("expected");
     QTest::newRow("e-mail") << QStringLiteral(" \tmailto:varlande@example.org\r\n")
-                            << QStringLiteral("mailto")
                             << QUrl(QStringLiteral("mailto:varlande@example.org"));
     QTest::newRow("web") << QStringLiteral("\x02 https://www.example.org  ")
-                         << QStringLiteral("https")
                          << QUrl(QStringLiteral("https://www.example.org"));
 }
 
 void TestLinkLabel::desktopGetsTheTrimmedAddressOncePerClick() {
     QFETCH(QString, url);
-    QFETCH(QString, scheme);
     QFETCH(QUrl, expected);
-    LinkLabel::setUrlOpenerForTesting({}); // the real desktop services
-    DesktopRecorder desktop({scheme});
     label_->setUrl(url);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(desktop.opened, QList<QUrl>{expected});
+    QCOMPARE(opened(), QList<QUrl>{expected});
     QTest::mouseClick(label_, Qt::LeftButton, {}, inside());
-    QCOMPARE(desktop.opened, (QList<QUrl>{expected, expected}));
+    QCOMPARE(opened(), (QList<QUrl>{expected, expected}));
     // A right click opens nothing.
     send(QEvent::MouseButtonPress, Qt::RightButton, inside());
     send(QEvent::MouseButtonRelease, Qt::RightButton, inside());
-    QCOMPARE(desktop.opened.size(), 2);
+    QCOMPARE(opened().size(), 2);
     QVERIFY(window_->isVisible());
 }
 
 void TestLinkLabel::nothingToOpenItShowsNoMessage() {
     // No handler and no desktop (offscreen): the address goes nowhere, silently.
-    LinkLabel::setUrlOpenerForTesting({});
+    desktop_.reset();
     label_->setUrl(QStringLiteral("https://www.example.org"));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
@@ -448,7 +437,7 @@ void TestLinkLabel::accessibleAsLink() {
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(opened_, QList<QUrl>{QUrl(QStringLiteral("mailto:auteur@exemple.fr"))});
+    QCOMPARE(opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:auteur@exemple.fr"))});
 }
 
 QTEST_MAIN(TestLinkLabel)

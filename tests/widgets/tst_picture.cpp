@@ -1,7 +1,9 @@
 #include "widgets/picture.h"
 
+#include "../support/colours.h"
 #include "../support/recordingwindow.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -21,12 +23,6 @@ const QColor kRed(255, 0, 0);
 bool writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-// Colours equal within `tolerance` in each component, opaque or not.
-bool near(const QColor& a, const QColor& b, int tolerance) {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 QString describe(const QColor& c) {
@@ -55,6 +51,7 @@ private Q_SLOTS:
     void transparency();
     void unreadablePictureShowsNothing();
     void mouseGoesToTheWindow();
+    void accessibleAsImage();
 
     void renderedPictureRoundTrip();
     void unreadableRenderings_data();
@@ -472,6 +469,22 @@ void TestPicture::resourceColours() {
     const QColor actual = image.pixelColor(at);
     QVERIFY2(near(actual, expected, tolerance),
              qPrintable(describe(actual) + QStringLiteral(" instead of ") + describe(expected)));
+}
+
+// A screen reader sees an image, named by the picture's accessible name.
+void TestPicture::accessibleAsImage() {
+    RecordingWindow window(kBackground);
+    window.resize(120, 120);
+    auto* picture = new Picture(block_, &window);
+    picture->setGeometry(10, 10, 100, 100);
+    picture->setAccessibleName(QStringLiteral("TALVIREN"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(picture);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Graphic);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("TALVIREN"));
+    QCOMPARE(face->rect(), QRect(window.mapToGlobal(QPoint(10, 10)), QSize(100, 100)));
 }
 
 QTEST_MAIN(TestPicture)

@@ -24,7 +24,11 @@ its test-only switch --test-dump (app/widgetdump.h), written when it ends normal
      a logging handler here, receives it); "Formules" shows the formula card;
   7. "Quitter", then Enter: the quit question's "Oui" ends the program (status 0);
   8. started again with no printer on the server: "Imprimer", "Oui" gives the message
-     "Aucune imprimante n'est installée.".
+     "Aucune imprimante n'est installée.";
+  9. the printed page: the same sheet printed by the Linux program, and by the Windows
+     program again with wine's screen at 144 DPI; each Windows page (96 and 144 DPI)
+     against the Linux page, region by region and word by word, as text and without a
+     bitmap (printedpage.py).
 The installer and what Windows reads of the program (installation.py): the manifest and
 the version information of talviren.exe; the installer started again over the installed
 program, its reinstall question and pages read in French and answered with Enter; the
@@ -34,7 +38,7 @@ drawn by Qt's FreeType font engine (textareas.py); the reference windows owned b
 main window, without task bar buttons, and the process aware of each monitor's DPI, as
 Windows reports them (wininspect.py).
 Screenshots (main window, printed page, the two reference windows, the installer's pages)
-go to DIR.
+and the print jobs go to DIR.
 
 Exit status: 0 all checks passed, 1 a check failed, 77 a tool is missing.
 """
@@ -58,12 +62,13 @@ from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
 from e2ecommon import Checks, Fatal, limit_whole_run, run_reported, say, wait_for  # noqa: E402
 from xsession import SessionError, XSession  # noqa: E402
 
+import printedpage  # noqa: E402
 import textareas  # noqa: E402
 from installation import Installation  # noqa: E402
 from wininspect import Inspector  # noqa: E402
 
 SKIP = 77
-OVERALL_LIMIT_S = 600
+OVERALL_LIMIT_S = 900
 APPEAR_LIMIT_S = 60
 PRINT_LIMIT_S = 90
 
@@ -85,14 +90,14 @@ EXAMPLE_RESULTS = {
     "Masse maigre non hydrique (Watson)": "55,7781917808219",
     "Masse grasse totale (Watson)": "14,2218082191781",
 }
-# Texts of the sheet the printed page carries.
-# (Wine's PostScript driver sends the bold texts, the names among them, as glyphs that
-# pdftotext cannot read; they are looked at on the page's picture.)
-PAGE_TEXTS = ("Formule de HUME", "Eau corporelle totale", "39,875636", "40,71808",
+# Texts of the sheet the printed page carries (printedpage.py compares every word with the
+# Linux page's).
+PAGE_TEXTS = ("Evaluation de la composition corporelle", "COMPOSITION", "Rozoded",
+              "Formule de HUME", "Eau corporelle totale", "39,875636", "40,71808",
               "55,778191780", "Logiciel développé par le Docteur VARLANDE")
 A4_POINTS = (595, 842)
 TOOLS = ("wine", "wineboot", "wineserver", "xdotool", "import", "compare", "convert", "gs",
-         "localedef", "pdftotext", "x86_64-w64-mingw32-gcc")
+         "localedef", "pdftotext", "x86_64-w64-mingw32-gcc-posix")
 # The reference windows' titles, as Windows lists them.
 REFERENCE_TITLES = {"A propos": " A propos", "Formules": "FormuleForm"}
 
@@ -583,6 +588,79 @@ class Run:
         c.check(any(b["text"] == NO_PRINTER for b in boxes),
                 "the no-printer message", f"{boxes}")
 
+    # -- the printed page against the Linux program's (printedpage.py) ---------------------
+
+    def print_sheet(self, start, scale, job_file):
+        """Starts a program (start(dump)) whose window is `scale` times the Linux one, fills
+        in its sheet as windows_session does (the birth date typed, "Calculer"), prints it
+        ("Imprimer", "Oui"), ends it, and copies the job's document to DIR/job_file."""
+        jobs_before = len(self.cups.printed_jobs())
+        process = start(os.path.join(self.work, job_file + ".jsonl"))
+        window = self.wait_window(TITLE)[0]
+        wait_for(lambda: abs(self.geometry(window)[2] - WINDOW_SIZE[0] * scale) <= 2,
+                 APPEAR_LIMIT_S, f"its size at {scale} times the Linux window's")
+        x0, y0, _, _ = self.geometry(window)
+        self.settle()
+
+        def press(x, y):
+            self.click(x0 + round(x * scale), y0 + round(y * scale))
+        press(*self.field_centre("Prénom"))
+        self.key("Tab")
+        self.xdotool("type", "--delay", "40", f"0101{datetime.date.today().year - EXAMPLE_AGE}")
+        press(*BUTTONS["Calculer"])
+        before = self.visible_windows()
+        press(*BUTTONS["Imprimer"])
+        self.new_window(before)
+        self.key("Return")
+        jobs = self.wait_job(jobs_before + 1)
+        before = self.visible_windows()
+        press(*BUTTONS["Quitter"])
+        self.new_window(before)
+        self.key("Return")
+        try:
+            process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            raise Fatal(f"the program printing {job_file} still runs after the quit question")
+        if not self.checks.check(len(jobs) == jobs_before + 1, f"the page of {job_file} printed",
+                                 f"{len(jobs) - jobs_before} new job(s)"):
+            return None
+        kept = os.path.join(self.out, job_file)
+        shutil.copy(self.cups.job_files()[-1], kept)
+        return kept
+
+    def start_linux_printing(self, dump):
+        env = self.cups.env(self.session.program_environment(
+            QT_QPA_PLATFORM="xcb", LC_ALL="fr_FR.UTF-8", LANG="fr_FR.UTF-8",
+            LOCPATH=self.env["LOCPATH"]))
+        return self.session.spawn("linux-printing", [self.args.linux, "--test-dump", dump],
+                                  env=env)
+
+    def set_screen_dpi(self, dpi):
+        """Wine's screen resolution (LogPixels) for the programs started from now on."""
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", str(dpi), "/f")
+        written = self.wine("reg", "query", r"HKCU\Control Panel\Desktop", "/v",
+                            "LogPixels").stdout
+        if f"0x{dpi:x}" not in written.lower():
+            raise Fatal(f"wine's LogPixels not set to {dpi}: {written!r}")
+
+    def printed_pages(self):
+        """The Windows page printed at 96 DPI (windows_session's job) and at 144 DPI
+        against the Linux program's page of the same sheet, region by region, word by word,
+        and the job's own form (printedpage.compare)."""
+        self.cups.add_pdf_printer("PDF", default=True)
+        linux = self.print_sheet(self.start_linux_printing, 1, "linux-job.pdf")
+        if linux is None:
+            return
+        windows = os.path.join(self.out, "windows-job.ps")
+        if self.checks.check(os.path.exists(windows), "the Windows page at 96 DPI was kept"):
+            printedpage.compare(linux, windows, "at 96 DPI", self.checks.check)
+        self.set_screen_dpi(144)
+        windows = self.print_sheet(lambda dump: self.start_windows(dump, "windows-program-144"),
+                                   1.5, "windows-job-144.ps")
+        if windows:
+            printedpage.compare(linux, windows, "at 144 DPI", self.checks.check)
+
     def run(self):
         os.makedirs(self.out, exist_ok=True)
         self.cups = CupsServer(log_dir=self.out)
@@ -604,6 +682,7 @@ class Run:
         self.windows_session()
         self.caption_letters()
         self.no_printer_session()
+        self.printed_pages()
         installation.uninstall()
 
     def linux_reference_dump(self):

@@ -1,9 +1,11 @@
-// The calculation core's texts on a fixed table of sheets, one line per case, written to
-// the file named on the command line. Built natively and for other platforms (Windows by
-// mingw-w64, AArch64 Linux); the outputs must be identical byte for byte. Cases: the worked
-// examples, every range edge of height, weight and age for both sexes, seeded random
-// sheets, birth dates around every calendar rule, and number and percent texts of edge
-// values. Each line names its input, so a difference names the sheet that shows it.
+// The calculation core's results and texts on a fixed table of sheets, one line per case,
+// written to the file named on the command line. Built natively and for other platforms
+// (Windows by mingw-w64, AArch64 Linux); the outputs must be identical byte for byte. Cases:
+// the worked examples, every range edge of height, weight and age for both sexes, seeded
+// random sheets, birth dates around every calendar rule, and number and percent texts of
+// edge values. Each computed value is written as its text and, beside it, its bit pattern
+// (a last-bit difference hides behind 15 digits). Each line names its input, so a
+// difference names the sheet that shows it.
 
 #include "core/birthdate.h"
 #include "core/composition.h"
@@ -59,6 +61,17 @@ std::vector<Sheet> sheets() {
     return all;
 }
 
+// A double's bit pattern, as 16 hexadecimal digits.
+std::string bitsOf(double v) {
+    std::uint64_t bits;
+    static_assert(sizeof v == sizeof bits);
+    std::memcpy(&bits, &v, sizeof bits);
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, bits >>= 4)
+        hex[std::size_t(i)] = "0123456789abcdef"[bits & 15];
+    return hex;
+}
+
 void writeSheet(std::FILE* out, const Sheet& s) {
     const std::string_view sex = s.male ? kMale : kFemale;
     const CompositionResult results[] = {
@@ -69,10 +82,12 @@ void writeSheet(std::FILE* out, const Sheet& s) {
                        " W=" + std::to_string(s.weight) + " A=" + std::to_string(s.age) + ":";
     for (const CompositionResult& r : results) {
         for (double v : {r.totalWater, r.leanMass, r.fatMass, r.dryLeanMass})
-            line += " " + numberText(v, ",");
+            line += " " + numberText(v, ",") + "=" + bitsOf(v);
         line += " |";
-        for (double v : {r.dryLeanMass, r.totalWater, r.fatMass})
-            line += " " + percentText(markPercent(v, r.dryLeanMass, r.totalWater, r.fatMass), ",");
+        for (double v : {r.dryLeanMass, r.totalWater, r.fatMass}) {
+            const double p = markPercent(v, r.dryLeanMass, r.totalWater, r.fatMass);
+            line += " " + percentText(p, ",") + "=" + bitsOf(p);
+        }
         line += " |";
     }
     std::fprintf(out, "%s\n", line.c_str());
@@ -156,15 +171,9 @@ void writeNumbers(std::FILE* out) {
         if (v == v && v - v == 0) // finite
             values.push_back(v);
     }
-    for (double v : values) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        std::string hex(16, '0');
-        for (int i = 15; i >= 0; --i, bits >>= 4)
-            hex[std::size_t(i)] = "0123456789abcdef"[bits & 15];
-        std::fprintf(out, "number %s: %s %s\n", hex.c_str(), numberText(v, ",").c_str(),
+    for (double v : values)
+        std::fprintf(out, "number %s: %s %s\n", bitsOf(v).c_str(), numberText(v, ",").c_str(),
                      percentText(v, ",").c_str());
-    }
 }
 
 } // namespace
