@@ -107,8 +107,10 @@ ProgramObjects::ProgramObjects(const MainWindowContext& context) {
     peers.print = [this](const ReportContents& contents) { report_->print(contents); };
     main_ = std::make_unique<MainWindow>(context, std::move(peers));
     QApplication::setFont(applicationFont);
-    about_ = std::make_unique<AboutWindow>(AboutTexts{});
-    formulas_ = std::make_unique<FormulaWindow>();
+    // The reference windows belong to the main window (its transient windows): they stay
+    // above it and have no task bar entry of their own, on Windows as on Linux desktops.
+    about_ = std::make_unique<AboutWindow>(AboutTexts{}, main_.get());
+    formulas_ = std::make_unique<FormulaWindow>(main_.get());
     report_ = std::make_unique<Report>();
     // A close asked for during a print waits for its end.
     QObject::connect(report_.get(), &Report::printEnded, main_.get(), &MainWindow::printEnded);

@@ -37,7 +37,8 @@ QTranslator* installFrenchTranslations(QApplication& app);
 // The owner of the program's long-lived objects, created in this order: the main window,
 // the About window, the formula window and the report. Each is handed what it needs at its
 // construction; the main window reaches the others through this owner, so it can be made
-// first. Destroyed together at the end.
+// first. The two reference windows have the main window as their parent and are destroyed
+// before it. Destroyed together at the end.
 class ProgramObjects {
 public:
     ProgramObjects();

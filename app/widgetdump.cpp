@@ -64,8 +64,10 @@ public:
                 line({{QStringLiteral("clicks"), main->clickInjector().backendName()}});
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             line(describe(window, window));
+            // Its own widgets: the windows it owns are listed as windows of their own.
             for (const QWidget* widget : window->findChildren<QWidget*>())
-                line(describe(widget, window));
+                if (widget->window() == window)
+                    line(describe(widget, window));
         }
     }
 

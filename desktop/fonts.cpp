@@ -52,11 +52,22 @@ const Faces* resolvedFaces() {
     return faces ? &*faces : nullptr;
 }
 
+// On Windows the texts are drawn through DirectWrite at every scale, with the glyphs
+// fitted to the pixel grid vertically only, as Qt itself draws them on a scaled screen.
+// Left to its default at a scale of 1, Qt draws through GDI instead, one glyph at a time
+// into a picture of the box GetGlyphOutline gives for it. Where the face asks for glyphs
+// fitted to the grid without grey levels (Liberation Sans between 9 and 17 pixels,
+// standing in for Arial under wine), wine draws the glyph elsewhere than that box: at 11
+// pixels the capital I a pixel to its left, wholly outside the picture, and the p a pixel
+// to its left, its stem's column cut (tests/windows/glyphboxes.c shows the boxes).
 QFont makeFont(const QStringList& families, int pixelSize, bool bold) {
     QFont font;
     font.setFamilies(families);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+#ifdef Q_OS_WIN
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 

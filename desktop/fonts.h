@@ -2,7 +2,7 @@
 // The program's two type faces, asked for by family list so the nearest installed
 // font (Liberation Sans on Linux) stands in with the same character height. The lists
 // are resolved against the font database once, so every font names the one installed
-// family it ends on.
+// family it ends on. On Windows they are drawn through DirectWrite at every scale.
 
 #include <QFont>
 

@@ -8,8 +8,11 @@
 #   qt.conf, which tells Qt to look for those plugins and its texts there;
 #   Qt's French texts (translations\qtbase_fr.qm, from qt6-translations-l10n);
 #   mingw-w64's C++ runtime (libstdc++-6, libgcc_s_seh-1, libwinpthread-1).
-# A Start-menu entry "TALVIREN" with the program's icon, an uninstaller, and an entry in
-# the system's list of programs. Included by packaging/CMakeLists.txt on Windows.
+# A Start-menu folder "TALVIREN" with the program's entry (its icon) and "Désinstaller
+# TALVIREN", an uninstaller, and an entry in the system's list of programs. The installer
+# speaks French throughout (NSIS.template.in, which CPack takes in place of its own): its
+# licence page shows the program's copyright (licence.txt.in). Included by
+# packaging/CMakeLists.txt on Windows.
 
 set(bin ${CMAKE_INSTALL_BINDIR})
 
@@ -62,8 +65,8 @@ endforeach()
 set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME talviren)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Docteur VARLANDE")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "body composition estimate for medical examinations")
+set(CPACK_PACKAGE_VENDOR "${TALVIREN_AUTHOR}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimation de la composition corporelle")
 set(CPACK_PACKAGE_FILE_NAME talviren-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY TALVIREN)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY TALVIREN)
@@ -76,7 +79,11 @@ if(TALVIREN_WINDOWS_ICON)
     set(CPACK_NSIS_MUI_ICON ${TALVIREN_WINDOWS_ICON})
     set(CPACK_NSIS_MUI_UNIICON ${TALVIREN_WINDOWS_ICON})
 endif()
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The French installer, and the program's copyright on its licence page.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/licence.txt.in ${CMAKE_CURRENT_BINARY_DIR}/licence.txt
+               @ONLY)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licence.txt)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer, like the program: it runs where no 32-bit Windows layer is (a 64-bit

@@ -1,5 +1,6 @@
-// Start-up: the long-lived objects and their one owner, the application's French
-// texts, and a failing first calculation that still opens the window.
+// Start-up: the long-lived objects and their one owner, the reference windows owned by the
+// main window, the application's French texts, and a failing first calculation that still
+// opens the window.
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -12,16 +13,19 @@
 #include "report/report.h"
 #include "widgets/flatedit.h"
 #include "widgets/flatmaskedit.h"
+#include "widgets/textfader.h"
 
 #include "../support/modalwatcher.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace talviren;
@@ -83,6 +87,63 @@ private Q_SLOTS:
         }
         // The owner destroys all four.
         QVERIFY(!mainWindow && !aboutWindow && !formulaWindow && !report);
+    }
+
+    // The reference windows are the main window's transient windows (no task bar entry of
+    // their own), and still look and are placed as windows of their own: centred on the
+    // screen, not on the main window, in their own colours and fonts.
+    void referenceWindowsBelongToTheMainWindow_data() {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("A propos") << true;
+        QTest::newRow("Formules") << false;
+    }
+    void referenceWindowsBelongToTheMainWindow() {
+        QFETCH(bool, about);
+        ProgramObjects objects;
+        MainWindow* mainWindow = &objects.mainWindow();
+        ReferenceWindow* window = about ? static_cast<ReferenceWindow*>(&objects.aboutWindow())
+                                        : static_cast<ReferenceWindow*>(&objects.formulaWindow());
+        std::unique_ptr<ReferenceWindow> alone;
+        if (about) {
+            auto aboutAlone = std::make_unique<AboutWindow>();
+            // Both fading lines held at their start, to compare the pictures.
+            aboutAlone->qualificationsFader()->setActive(false);
+            objects.aboutWindow().qualificationsFader()->setActive(false);
+            alone = std::move(aboutAlone);
+        } else {
+            alone = std::make_unique<FormulaWindow>();
+        }
+        QCOMPARE(window->parentWidget(), mainWindow);
+        QVERIFY(window->isWindow());
+
+        mainWindow->move(0, 0);
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        QWindow* transientParent = nullptr;
+        bool modal = false;
+        QRect placed;
+        QImage shown;
+        QTimer::singleShot(100, [&] {
+            modal = QApplication::activeModalWidget() == window;
+            transientParent = window->windowHandle()->transientParent();
+            placed = window->frameGeometry();
+            shown = window->grab().toImage();
+            window->dismiss();
+        });
+        if (about)
+            mainWindow->showAbout();
+        else
+            mainWindow->showFormulas();
+        QVERIFY(modal);
+        QVERIFY(transientParent);
+        QCOMPARE(transientParent, mainWindow->windowHandle());
+        const QPoint offCentre = placed.center() - window->screen()->availableGeometry().center();
+        QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2 off the screen's centre")
+                                .arg(offCentre.x())
+                                .arg(offCentre.y())));
+        alone->ensureBuilt();
+        QCOMPARE(shown, alone->grab().toImage());
     }
 
     void applicationFontStaysAsItWas() {

@@ -37,6 +37,7 @@ private Q_SLOTS:
         listed.setFamilies(families);
         listed.setPixelSize(font.pixelSize());
         listed.setBold(font.bold());
+        listed.setHintingPreference(font.hintingPreference());
 
         const QFontInfo resolved(font);
         const QFontInfo expected(listed);

@@ -18,9 +18,10 @@ reader sees of the main window:
   7. a left click on the Hume chart: the program answers it with one click of its own put
      in through the X server (XTest), which reaches the chart; the server sees the two
      clicks and no pointer button stays held;
-  8. "A propos" (a real click): the About window's fading line is a label named with the
-     qualification now fully shown, and the screen reader is told of each new line once
-     (a name change), not of every fade step; a right click closes the window;
+  8. "A propos" (a real click): the About window is the main window's transient window
+     (WM_TRANSIENT_FOR: no task bar entry of its own); its fading line is a label named
+     with the qualification now fully shown, and the screen reader is told of each new line
+     once (a name change), not of every fade step; a right click closes the window;
   9. "Quitter" (a real click): the confirmation box; Enter answers its default button
      "Oui" and the program ends with status 0;
   10. the program started again under Swiss-French settings (day.month.year): the worked
@@ -622,6 +623,7 @@ class Run:
             c.check(False, "'A propos' shows the fading line as a label", str(e))
             return
         c.check(True, "the fading line is a label of 349 x 25")
+        self.check_transient_for(" A propos")
         # Either a qualification, or the empty text before the first is fully shown.
         wait_for(lambda: line.name in QUALIFICATIONS, CHANGE_LIMIT_S, "a qualification shown")
         c.check(line.name in QUALIFICATIONS, "the fading line reads a qualification",
@@ -665,6 +667,25 @@ class Run:
         except Fatal:
             closed = False
         c.check(closed, "a right click on the fading line closes the About window")
+
+    def check_transient_for(self, title):
+        """The program's window of that title names the main window as WM_TRANSIENT_FOR."""
+        def window_named(name):
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                    str(self.program.pid), "--name", f"^{re.escape(name)}$"],
+                                   env=self.session.env, capture_output=True, text=True,
+                                   timeout=20).stdout.split()
+            return int(found[0]) if found else None
+        window, main = window_named(title), window_named("TALVIREN Version 1.0")
+        transient = None
+        if window is not None:
+            value = self.xtool("xprop", "-id", str(window), "WM_TRANSIENT_FOR").stdout
+            found = re.search(r"window id # (0x[0-9a-f]+)", value)
+            transient = int(found.group(1), 16) if found else None
+        c = self.checks
+        c.check(main is not None and transient == main,
+                f"the {title.strip()} window is transient for the main window",
+                f"WM_TRANSIENT_FOR {transient}, main window {main}")
 
     def check_quit(self):
         """"Quitter" asks the quit question; Enter answers its default button "Oui" and
@@ -786,7 +807,7 @@ class Run:
 
 
 def missing(args):
-    tools = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "import"),
+    tools = missing_tools(("Xvfb", "dbus-daemon", "dbus-send", "xdotool", "xprop", "import"),
                           at_spi_bus=True)
     if not os.access(args.xwatch, os.X_OK):
         tools.append(f"{args.xwatch} (built with the tests from xwatch.c; libxi-dev, "

@@ -29,8 +29,16 @@ its test-only switch --test-dump (app/widgetdump.h), written when it ends normal
      program again with wine's screen at 144 DPI; each Windows page (96 and 144 DPI)
      against the Linux page, region by region and word by word, as text and without a
      bitmap (printedpage.py).
-Screenshots (main window, printed page, the two reference windows) and the print jobs go
-to DIR.
+The installer and what Windows reads of the program (installation.py): the manifest and
+the version information of talviren.exe; the installer started again over the installed
+program, its reinstall question and pages read in French and answered with Enter; the
+Start-menu entries; at the end "Désinstaller TALVIREN" from the Start menu.
+Every letter of the main window's texts, on the first frame, against the same window
+drawn by Qt's FreeType font engine (textareas.py); the reference windows owned by the
+main window, without task bar buttons, and the process aware of each monitor's DPI, as
+Windows reports them (wininspect.py).
+Screenshots (main window, printed page, the two reference windows, the installer's pages)
+and the print jobs go to DIR.
 
 Exit status: 0 all checks passed, 1 a check failed, 77 a tool is missing.
 """
@@ -55,6 +63,9 @@ from e2ecommon import Checks, Fatal, limit_whole_run, run_reported, say, wait_fo
 from xsession import SessionError, XSession  # noqa: E402
 
 import printedpage  # noqa: E402
+import textareas  # noqa: E402
+from installation import Installation  # noqa: E402
+from wininspect import Inspector  # noqa: E402
 
 SKIP = 77
 OVERALL_LIMIT_S = 900
@@ -85,8 +96,10 @@ PAGE_TEXTS = ("Evaluation de la composition corporelle", "COMPOSITION", "Rozoded
               "Formule de HUME", "Eau corporelle totale", "39,875636", "40,71808",
               "55,778191780", "Logiciel développé par le Docteur VARLANDE")
 A4_POINTS = (595, 842)
-TOOLS = ("wine", "wineboot", "wineserver", "xdotool", "import", "compare", "gs",
-         "localedef", "pdftotext")
+TOOLS = ("wine", "wineboot", "wineserver", "xdotool", "import", "compare", "convert", "gs",
+         "localedef", "pdftotext", "x86_64-w64-mingw32-gcc-posix")
+# The reference windows' titles, as Windows lists them.
+REFERENCE_TITLES = {"A propos": " A propos", "Formules": "FormuleForm"}
 
 
 def read_dump(path):
@@ -114,6 +127,7 @@ class Run:
         self.session = None
         self.cups = None
         self.env = None
+        self._inspector = None
 
     # -- wine ------------------------------------------------------------------------------
 
@@ -157,6 +171,12 @@ class Run:
         env = self.cups.env({})
         env.pop("HOME", None)
         return env
+
+    def inspector(self):
+        """What Windows knows of the desktop's windows (wininspect.py), made once."""
+        if self._inspector is None:
+            self._inspector = Inspector(self.work, self.env)
+        return self._inspector
 
     # -- the X side ------------------------------------------------------------------------
 
@@ -213,12 +233,12 @@ class Run:
         return self.session.spawn("linux-program", [self.args.linux, "--test-dump", dump],
                                   env=env)
 
-    def start_windows(self, dump, name):
+    def start_windows(self, dump, name, *arguments):
         exe = r"C:\Program Files\TALVIREN\bin\talviren.exe"
         # TALVIREN_WINEDEBUG: wine's debug channels for the program (its log in DIR).
         env = dict(self.env, WINEDEBUG=os.environ.get("TALVIREN_WINEDEBUG", "-all"))
         return self.session.spawn(name, ["wine", exe, "--test-dump",
-                                         self.windows_path(dump)], env=env)
+                                         self.windows_path(dump), *arguments], env=env)
 
     def quit(self, process, window, what):
         """"Quitter", then Enter on the question's default button "Oui"."""
@@ -453,6 +473,7 @@ class Run:
             rbox = self.geometry(reference)
             self.settle()
             self.screenshot(shot, rbox)
+            self.check_owned(REFERENCE_TITLES[button])
             if button == "A propos":
                 self.click_web_address(rbox)
             # A right click closes a reference window.
@@ -476,6 +497,45 @@ class Run:
         c.equal(clicks, "sendinput", "synthetic clicks go through SendInput")
         c.equal(self.hume_chart(result)["presses"], 2,
                 "the chart got the press and one injected click")
+
+    def check_owned(self, title):
+        """The reference window of that title is owned by the main window, so that it has
+        no task bar button; the main window is aware of each monitor's DPI."""
+        c = self.checks
+        windows = self.inspector().windows()
+        main = next((w for w in windows if w["visible"] and w["title"] == TITLE), None)
+        shown = next((w for w in windows if w["visible"] and w["title"] == title), None)
+        if not c.check(main and shown, f"Windows lists the main window and {title!r}",
+                       f"{[w['title'] for w in windows if w['visible']]}"):
+            return
+        c.check(shown["owner"] == main["window"] and not shown["taskbar"],
+                f"{title.strip()!r} is owned by the main window, without a task bar button",
+                f"{shown}")
+        c.equal(main["dpi_awareness"], 2, "the main window's DPI awareness (per monitor)")
+
+    def caption_letters(self):
+        """The Windows program's first frame (windows-main.png) shows every letter of the
+        main window's texts that the same window drawn by Qt's FreeType engine shows."""
+        c = self.checks
+        dump = os.path.join(self.out, "windows-freetype.jsonl")
+        process = self.start_windows(dump, "windows-program-freetype", "-platform",
+                                     "windows:fontengine=freetype")
+        window = self.wait_window(TITLE)[0]
+        wait_for(lambda: self.geometry(window)[2] == 769, APPEAR_LIMIT_S, "its size")
+        self.settle()
+        reference_png = self.screenshot("windows-main-freetype.png", self.geometry(window))
+        self.quit(process, window, "the Windows program on FreeType")
+        shot = textareas.Picture(os.path.join(self.out, "windows-main.png"))
+        reference = textareas.Picture(reference_png)
+        areas = textareas.text_areas(main_window_widgets(read_dump(dump)), reference)
+        missing = []
+        for name, text, box in areas:
+            runs = textareas.missing_letters(shot, reference, box)
+            if runs:
+                missing.append(f"{name} {text!r}: nothing at columns {runs} of {box}")
+        c.check(len(areas) > 40 and not missing,
+                f"every letter of the main window's {len(areas)} text areas shows",
+                "; ".join(missing))
 
     def click_web_address(self, box):
         c = self.checks
@@ -613,11 +673,17 @@ class Run:
         say("wine prefix ready")
         self.check_installation()
         say("installed")
+        installation = Installation(self)
+        installation.check_program_resources()
+        installation.reinstall()
+        say("installed again, through the installer's pages")
         self.linux_frame()
         self.linux_about = self.linux_reference_dump()
         self.windows_session()
+        self.caption_letters()
         self.no_printer_session()
         self.printed_pages()
+        installation.uninstall()
 
     def linux_reference_dump(self):
         """The About window's widgets as the Linux program places them (its dump lists
