@@ -101,6 +101,14 @@ def pdf_pages_and_size(path):
     return pages, size
 
 
+def pdf_complete(path):
+    """The PDF file ends with its end-of-document mark: its writer is done with it."""
+    with open(path, "rb") as f:
+        f.seek(0, os.SEEK_END)
+        f.seek(max(0, f.tell() - 64))
+        return f.read().rstrip().endswith(b"%%EOF")
+
+
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
                           text=True, timeout=30).stdout
@@ -513,11 +521,13 @@ class Run:
         c.check(box is not None and abs(box[2] - 177.5) < 0.5 and abs(box[1] - 54.2) < 0.5,
                 f"{what}: the surname at its place on the sheet", f"{box}")
 
-        # cups-pdf's own PDF of the job: its configuration decides the folder.
+        # cups-pdf's own PDF of the job: its configuration decides the folder. Ghostscript
+        # writes it under its final name, so it counts once its end of document has come.
         def written():
             found = [p for p in glob.glob(os.path.join(out_folder, "*.pdf"))
                      if os.path.getmtime(p) >= started - 1 and "avant_impression" in p]
-            return sorted(found, key=os.path.getmtime)[-1] if found else None
+            newest = sorted(found, key=os.path.getmtime)[-1] if found else None
+            return newest if newest and pdf_complete(newest) else None
 
         try:
             output = wait_for(written, PRINT_LIMIT_S, f"cups-pdf's PDF in {out_folder}")
