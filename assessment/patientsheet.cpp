@@ -32,7 +32,7 @@ QString latin1(const char* text) {
     return QString::fromLatin1(text);
 }
 
-QString name(const SheetRowSpec& row, const char* part) {
+QString name(const SheetRowInfo& row, const char* part) {
     return latin1(row.name) + latin1(part);
 }
 
@@ -43,13 +43,13 @@ QLabel* label(QWidget* window, const QString& name, const QString& text, const Q
                      horizontal | Qt::AlignVCenter);
 }
 
-QString accessibleName(const SheetRowSpec& row) {
+QString accessibleName(const SheetRowInfo& row) {
     const SheetHeading* heading = sheetHeading(row.group);
     const QString caption = sheetPageCaption(row);
     return heading ? caption + QStringLiteral(" (") + latin1(heading->formula) + u')' : caption;
 }
 
-QWidget* makeField(QWidget* window, const SheetRowSpec& row, const DateLayout& dates) {
+QWidget* makeField(QWidget* window, const SheetRowInfo& row, const DateLayout& dates) {
     const QColor text(palette::kTextField);
     const QColor choice(palette::kChoiceField);
     switch (row.field) {
@@ -92,7 +92,7 @@ QWidget* makeField(QWidget* window, const SheetRowSpec& row, const DateLayout& d
     return nullptr;
 }
 
-int fieldHeight(const SheetRowSpec& row) {
+int fieldHeight(const SheetRowInfo& row) {
     return row.field == SheetField::WholeNumber ? kWholeNumberHeight : kFieldHeight;
 }
 
@@ -101,7 +101,7 @@ int fieldHeight(const SheetRowSpec& row) {
 PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     // Captions, units and headings first: they lie beneath the fields.
     std::array<QLabel*, kSheetRowCount> captions{};
-    for (const SheetRowSpec& row : kSheetRows) {
+    for (const SheetRowInfo& row : kSheetRows) {
         if (const SheetHeading* heading = sheetHeadingAbove(row.row))
             label(w, latin1(heading->name), QString::fromUtf8(heading->caption),
                   QRect(kCaptionLeft, heading->top, heading->width, kCaptionHeight), true,
@@ -117,7 +117,7 @@ PatientSheet::PatientSheet(QWidget* w, const RegionalSettings& regional) {
     }
 
     const DateLayout dates = dateLayoutOf(regional);
-    for (const SheetRowSpec& row : kSheetRows) {
+    for (const SheetRowInfo& row : kSheetRows) {
         QWidget* made = makeField(w, row, dates);
         made->setObjectName(name(row, "Field"));
         made->setGeometry(kFieldLeft, row.window.fieldTop, kFieldWidth, fieldHeight(row));
@@ -145,7 +145,7 @@ void PatientSheet::completeStartValues(const QDate& today) {
 }
 
 void PatientSheet::clear() {
-    for (const SheetRowSpec& row : kSheetRows)
+    for (const SheetRowInfo& row : kSheetRows)
         if (row.cleared)
             setText(row.row, QString::fromUtf8(row.cleared));
 }
@@ -169,7 +169,7 @@ QString PatientSheet::text(SheetRow row) const {
 
 SheetTexts PatientSheet::texts() const {
     SheetTexts texts;
-    for (const SheetRowSpec& row : kSheetRows)
+    for (const SheetRowInfo& row : kSheetRows)
         texts[row.row] = text(row.row);
     return texts;
 }
@@ -201,7 +201,7 @@ void PatientSheet::setText(SheetRow row, const QString& text) {
 std::array<FlatEdit*, kSheetResultCount> PatientSheet::resultFields() const {
     std::array<FlatEdit*, kSheetResultCount> results{};
     std::size_t next = 0;
-    for (const SheetRowSpec& row : kSheetRows)
+    for (const SheetRowInfo& row : kSheetRows)
         if (row.field == SheetField::Result)
             results[next++] = fieldOf<FlatEdit>(row.row);
     return results;

@@ -69,7 +69,7 @@ struct SheetPagePlace {
     double valueWidth;
 };
 
-struct SheetRowSpec {
+struct SheetRowInfo {
     SheetRow row;
     // The objects' names: <name>Caption, <name>Unit and <name>Field on the window; the
     // boxes <name>Caption, <name> (the value) and <name>Unit on the page.
@@ -108,7 +108,7 @@ using enum SheetField;
 using enum SheetGroup;
 
 // clang-format off
-inline constexpr SheetRowSpec kRows[] = {
+inline constexpr SheetRowInfo kRows[] = {
 //   row              name               field        group    caption                        unit  window          page                        start          "Nouveau" limits
     {Surname,         "surname",         Capitals,    Patient, "Nom",                         "",   {127,  63, 127}, {54.2,  53.2, 124.3, 53.2}, "COMPOSITION", ""},
     {FirstName,       "firstName",       Text,        Patient, "Prénom",                      "",   {151,  99, 151}, {60.5,  53.2, 124.3, 53.2}, "Rozoded",     ""},
@@ -148,7 +148,7 @@ static_assert(rowsInIdOrder(), "each row of kRows stands at the index of its id"
 
 constexpr std::size_t countOf(SheetField field) {
     std::size_t count = 0;
-    for (const SheetRowSpec& row : kRows)
+    for (const SheetRowInfo& row : kRows)
         count += row.field == field ? 1 : 0;
     return count;
 }
@@ -161,7 +161,7 @@ inline constexpr auto& kSheetTabCycle = sheetrows::kTabCycle;
 inline constexpr std::size_t kSheetRowCount = std::size(sheetrows::kRows);
 inline constexpr std::size_t kSheetResultCount = sheetrows::countOf(SheetField::Result);
 
-constexpr const SheetRowSpec& sheetRow(SheetRow row) {
+constexpr const SheetRowInfo& sheetRow(SheetRow row) {
     return kSheetRows[static_cast<std::size_t>(row)];
 }
 
@@ -184,7 +184,7 @@ constexpr const SheetHeading* sheetHeadingAbove(SheetRow row) {
 }
 
 // The caption as the page prints it and screen readers read it: without trailing blanks.
-inline QString sheetPageCaption(const SheetRowSpec& row) {
+inline QString sheetPageCaption(const SheetRowInfo& row) {
     QString caption = QString::fromUtf8(row.caption);
     while (caption.endsWith(u' '))
         caption.chop(1);

@@ -65,7 +65,7 @@ Report::Report(QObject* parent) : QObject(parent) {
                        false);
     // The rows above the charts, the charts, then the rows below them, whose opaque boxes
     // cover whatever of a chart passes its box.
-    for (const SheetRowSpec& row : kSheetRows) {
+    for (const SheetRowInfo& row : kSheetRows) {
         if (!humeChartBox_ && row.page.top > kHumeChartBox.top())
             addChartBoxes();
         addRow(row);
@@ -89,7 +89,7 @@ void Report::addChartBoxes() {
 
 // A row of the sheet: its group's heading when the row is the group's first, its caption,
 // its value box (the placeholder "Nom" until the first contents) and its unit.
-void Report::addRow(const SheetRowSpec& row) {
+void Report::addRow(const SheetRowInfo& row) {
     const double top = row.page.top;
     const QString name = QString::fromLatin1(row.name);
     if (const SheetHeading* heading = sheetHeadingAbove(row.row))

@@ -81,7 +81,7 @@ Q_SIGNALS:
     void printEnded();
 
 private:
-    void addRow(const SheetRowSpec& row);
+    void addRow(const SheetRowInfo& row);
     void addChartBoxes();
     void endPrint(PrintOutcome outcome, const QString& message);
 

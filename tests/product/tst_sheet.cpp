@@ -22,7 +22,7 @@ private Q_SLOTS:
 };
 
 void TestSheet::tabCycleHoldsEveryFieldButTheWholeNumbersOnce() {
-    for (const SheetRowSpec& row : kSheetRows) {
+    for (const SheetRowInfo& row : kSheetRows) {
         const auto times =
             std::count(std::begin(kSheetTabCycle), std::end(kSheetTabCycle), row.row);
         QVERIFY2(times == (row.field == SheetField::WholeNumber ? 0 : 1), row.name);
@@ -31,7 +31,7 @@ void TestSheet::tabCycleHoldsEveryFieldButTheWholeNumbersOnce() {
 
 void TestSheet::namesAreTheRowsOwn() {
     QSet<QString> names;
-    for (const SheetRowSpec& row : kSheetRows)
+    for (const SheetRowInfo& row : kSheetRows)
         names.insert(QString::fromLatin1(row.name));
     for (const SheetHeading& heading : kSheetHeadings)
         names.insert(QString::fromLatin1(heading.name));
@@ -41,7 +41,7 @@ void TestSheet::namesAreTheRowsOwn() {
 void TestSheet::fieldsDoNotOverlapOnTheWindow() {
     // Text fields are 19 pixels high, the whole numbers 20.
     int bottom = 0;
-    for (const SheetRowSpec& row : kSheetRows) {
+    for (const SheetRowInfo& row : kSheetRows) {
         QVERIFY2(row.window.fieldTop >= bottom, row.name);
         bottom = row.window.fieldTop + (row.field == SheetField::WholeNumber ? 20 : 19);
     }
@@ -50,7 +50,7 @@ void TestSheet::fieldsDoNotOverlapOnTheWindow() {
 void TestSheet::rowsDoNotOverlapOnThePage() {
     // Each row's boxes and each heading are at most 5.3 mm high, one below the other.
     std::vector<std::pair<double, const char*>> tops;
-    for (const SheetRowSpec& row : kSheetRows)
+    for (const SheetRowInfo& row : kSheetRows)
         tops.emplace_back(row.page.top, row.name);
     for (const SheetHeading& heading : kSheetHeadings)
         tops.emplace_back(heading.pageTop, heading.name);
