@@ -28,6 +28,8 @@ failed=0
 echo "== the Windows build's Qt Test programs, under wine"
 ctest --test-dir "$windows" -j "${JOBS:-4}" --output-on-failure >"$out/ctest.log" 2>&1 || failed=1
 grep -E "tests passed|tests failed|\*\*\*|Not Run" "$out/ctest.log"
+[[ -s "$TALVIREN_WINEPREFIX.again" ]] &&
+    echo "run once more after a hang under wine: $(sort "$TALVIREN_WINEPREFIX.again" | paste -sd ' ')"
 echo "== the installer and the installed program, under wine"
 python3 "$here/e2e_windows.py" --installer "$(ls "$windows"/talviren-*-win64.exe)" \
     --linux "$host/talviren" --out "$out" || failed=1
