@@ -48,11 +48,8 @@ struct Cups {
         static const Cups cups;
         return cups;
     }
-    bool loaded() const {
-        return getDests && getNamedDest && getOption && freeDests && createJob && startDocument &&
-               writeRequestData && getResponse && cancelJob && doRequest && newRequest &&
-               statusCode && deleteIpp;
-    }
+    // Whether libcups was found with every function above.
+    bool loaded() const { return loaded_; }
 
     // Whether the print server answers a request now: any answer counts, a refusal too.
     bool answers() const {
@@ -70,9 +67,11 @@ private:
         QLibrary library(QStringLiteral("cups"), 2);
         if (!library.load())
             return;
-        const auto resolve = [&library](auto& function, const char* name) {
+        bool all = true;
+        const auto resolve = [&library, &all](auto& function, const char* name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
                 library.resolve(name));
+            all = all && function;
         };
         resolve(getDests, "cupsGetDests2");
         resolve(getNamedDest, "cupsGetNamedDest");
@@ -87,7 +86,10 @@ private:
         resolve(newRequest, "ippNewRequest");
         resolve(statusCode, "ippGetStatusCode");
         resolve(deleteIpp, "ippDelete");
+        loaded_ = all;
     }
+
+    bool loaded_ = false;
 };
 
 // The printers as Qt's CUPS support names them (the queue, "/instance" for an instance),
