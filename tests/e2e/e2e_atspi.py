@@ -45,7 +45,7 @@ sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2ecommon import (BUTTONS, CLICK_LOG_RULES, PRESS_RECOGNISED, RESULT_FIELDS,  # noqa: E402
-                       Checks, Fatal, atspi_application, click_injected, hume_water_man,
+                       TITLE, Checks, Fatal, atspi_application, click_injected, hume_water_man,
                        log_lines, missing_tools, program_environment, result_text, say,
                        test_main, wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
@@ -321,7 +321,7 @@ class Run:
         c.check(frame is not None, f"a {WINDOW_WIDTH}x{WINDOW_HEIGHT} top-level window")
         if frame is None:
             raise Fatal("no main window")
-        c.equal(frame.name, "TALVIREN Version 1.0", "the window's name")
+        c.equal(frame.name, TITLE, "the window's name")
         x, y, w, h = self.window.extents(frame)
         c.equal((x, y), ((SCREEN_WIDTH - w) // 2, (SCREEN_HEIGHT - h) // 2),
                 "the window's place (centred on the screen)")
@@ -676,7 +676,7 @@ class Run:
                                    env=self.session.env, capture_output=True, text=True,
                                    timeout=20).stdout.split()
             return int(found[0]) if found else None
-        window, main = window_named(title), window_named("TALVIREN Version 1.0")
+        window, main = window_named(title), window_named(TITLE)
         transient = None
         if window is not None:
             value = self.xtool("xprop", "-id", str(window), "WM_TRANSIENT_FOR").stdout

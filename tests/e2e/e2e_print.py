@@ -57,7 +57,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import (CupsError, CupsServer, DelayingRelay,  # noqa: E402
                         cups_pdf_output_folder, unavailable)
-from e2ecommon import (RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
+from e2ecommon import (RESULT_FIELDS, Checks, Fatal, atspi_application, extents,  # noqa: E402
                        missing_tools, program_environment, say, test_main, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
@@ -199,7 +199,7 @@ class Run:
 
     def quit_program(self):
         """"Quitter", "Oui", and the program's end."""
-        fx, fy, _, _ = self.extents(self.frame())
+        fx, fy, _, _ = extents(self.P, self.frame())
         self.click(fx + QUIT_BUTTON[0], fy + QUIT_BUTTON[1])
         _, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
                           "the quit question")
@@ -211,13 +211,9 @@ class Run:
         wait_for(self.frame, APPEAR_LIMIT_S, "the main window")
         wait_for(lambda: len(self.result_texts()) == 6, APPEAR_LIMIT_S, "the six results")
 
-    def extents(self, node):
-        e = node.queryComponent().getExtents(self.P.DESKTOP_COORDS)
-        return (e.x, e.y, e.width, e.height)
-
     def frame(self):
         for child in self.app:
-            if child is not None and self.extents(child)[2:] == (WINDOW_WIDTH, WINDOW_HEIGHT):
+            if child is not None and extents(self.P, child)[2:] == (WINDOW_WIDTH, WINDOW_HEIGHT):
                 return child
         return None
 
@@ -253,13 +249,13 @@ class Run:
         return [n.name for n in walk(window) if n.getRole() == self.P.ROLE_LABEL]
 
     def press(self, node):
-        x, y, w, h = self.extents(node)
+        x, y, w, h = extents(self.P, node)
         self.click(x + w // 2, y + h // 2)
 
     def imprimer_oui(self):
         """Clicks "Imprimer", checks the question, clicks "Oui"."""
         c = self.checks
-        fx, fy, _, _ = self.extents(self.frame())
+        fx, fy, _, _ = extents(self.P, self.frame())
         self.click(fx + PRINT_BUTTON[0], fy + PRINT_BUTTON[1])
         box, yes = wait_for(lambda: self.box_with_button("Oui"), CHANGE_LIMIT_S,
                             "the print question")
@@ -286,7 +282,7 @@ class Run:
         """Returns once the program's print run is over, every job it made in the server's
         spool: a click on "Imprimer" starts nothing while a page is being produced, so the
         print question coming up at last is that sign. The question is answered "Non"."""
-        fx, fy, _, _ = self.extents(self.frame())
+        fx, fy, _, _ = extents(self.P, self.frame())
 
         def question():
             self.click(fx + PRINT_BUTTON[0], fy + PRINT_BUTTON[1])
@@ -572,7 +568,7 @@ class Run:
         what = "a slow print server"
         jobs_before = len(self.cups.job_files())
         printed_before = len(self.cups.printed_jobs())
-        fx, fy, _, _ = self.extents(wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
+        fx, fy, _, _ = extents(self.P, wait_for(self.frame, CHANGE_LIMIT_S, "the main window"))
         self.click(fx + SURNAME_FIELD[0], fy + SURNAME_FIELD[1])  # the surname takes keys
         self.xtool("xdotool", "key", "End")
         self.click(fx + 10, fy + 60)  # the pointer away from the link, on the header

@@ -25,17 +25,16 @@ import sys
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (BUTTONS, RESULT_FIELDS, Checks, Fatal, atspi_application,  # noqa: E402
-                       missing_tools, program_environment, test_main, wait_for, walk)
+from e2ecommon import (BUTTONS, RESULT_FIELDS, TITLE, WINDOW_SIZE, Checks, Fatal,  # noqa: E402
+                       atspi_application, extents, missing_tools, program_environment,
+                       test_main, top_level, wait_for, walk)
 from xsession import SessionError, XSession  # noqa: E402
 
 OVERALL_LIMIT_S = 120
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 10
 
-TITLE = "TALVIREN Version 1.0"
 PRODUCT = "TALVIREN"
-WINDOW_SIZE = (769, 566)
 TITLE_PICTURE = (465, 89)
 EDITABLE_FIELDS = ("Nom", "Prénom", "Date de naissance")
 READ_ONLY_FIELDS = ("Date de l' examen", "Taille", "Poids corporel")
@@ -56,26 +55,17 @@ class Run:
         self.pyatspi = None
         self.app = None
 
-    def extents(self, node):
-        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        return (e.x, e.y, e.width, e.height)
-
     def states(self, node):
         return set(node.getState().getStates())
-
-    def top_level(self, name, size):
-        for child in self.app:
-            if child is not None and child.name == name and self.extents(child)[2:] == size:
-                return child
-        return None
 
     def images(self, window):
         """The names of a window's images, by their sizes."""
         P = self.pyatspi
-        return {self.extents(n)[2:]: n.name for n in walk(window) if n.getRole() == P.ROLE_IMAGE}
+        return {extents(self.pyatspi, n)[2:]: n.name for n in walk(window)
+                if n.getRole() == P.ROLE_IMAGE}
 
     def click(self, node, button=1):
-        x, y, w, h = self.extents(node)
+        x, y, w, h = extents(self.pyatspi, node)
         subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2)],
                        env=self.session.env, check=True, timeout=20)
         subprocess.run(["xdotool", "click", str(button)], env=self.session.env, check=True,
@@ -129,8 +119,8 @@ class Run:
                 continue
             self.click(pushed[0])
             try:
-                window = wait_for(lambda: self.top_level(title, size), CHANGE_LIMIT_S,
-                                  f"the window {title!r}")
+                window = wait_for(lambda: top_level(self.pyatspi, self.app, title, size),
+                                  CHANGE_LIMIT_S, f"the window {title!r}")
             except Fatal as e:
                 c.check(False, f"{button!r} opens its window", str(e))
                 continue
@@ -147,8 +137,8 @@ class Run:
                                      stderr=subprocess.STDOUT)
         log.close()
         self.pyatspi, self.app = atspi_application(self.session, program, APPEAR_LIMIT_S)
-        frame = wait_for(lambda: self.top_level(TITLE, WINDOW_SIZE), APPEAR_LIMIT_S,
-                         "the main window")
+        frame = wait_for(lambda: top_level(self.pyatspi, self.app, TITLE, WINDOW_SIZE),
+                         APPEAR_LIMIT_S, "the main window")
         # The start-up calculation done: every result field holds its text.
         P = self.pyatspi
 

@@ -51,9 +51,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from cupsserver import CupsError, CupsServer, unavailable  # noqa: E402
 from e2ecommon import (BUTTONS, CLICK_LOG_RULES, PRESS_RECOGNISED, RESULT_FIELDS,  # noqa: E402
-                       Checks, Fatal, atspi_application, click_injected, log_lines,
-                       missing_tools, program_environment, result_text, say, test_main,
-                       wait_for, walk, watson_water_man)
+                       TITLE, WINDOW_SIZE, Checks, Fatal, atspi_application, click_injected,
+                       extents, log_lines, missing_tools, program_environment, result_text,
+                       say, test_main, wait_for, walk, watson_water_man)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 OVERALL_LIMIT_S = 240
@@ -61,8 +61,6 @@ APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 15
 PRINT_LIMIT_S = 60
 
-TITLE = "TALVIREN Version 1.0"
-WINDOW_SIZE = (769, 566)
 FORMULES_SIZE = (722, 490)
 ABOUT_SIZE = (401, 236)
 CONFIRMATION = "Confirmation"
@@ -281,13 +279,9 @@ class Run:
 
     def frame(self):
         for child in self.app:
-            if child is not None and self.extents(child)[2:] == WINDOW_SIZE:
+            if child is not None and extents(self.P, child)[2:] == WINDOW_SIZE:
                 return child
         return None
-
-    def extents(self, node):
-        e = node.queryComponent().getExtents(self.P.DESKTOP_COORDS)
-        return (e.x, e.y, e.width, e.height)
 
     def results(self):
         frame = self.frame()
@@ -302,10 +296,10 @@ class Run:
         """A whole-number field and its place in the window, from the tree (whatever place
         Qt believes its window to be at, the offsets within it hold)."""
         frame = self.frame()
-        fx, fy, _, _ = self.extents(frame)
+        fx, fy, _, _ = extents(self.P, frame)
         for node in walk(frame):
             if node.name == name and node.getRole() == self.P.ROLE_SPIN_BUTTON:
-                x, y, w, h = self.extents(node)
+                x, y, w, h = extents(self.P, node)
                 return node, (x - fx, y - fy, w, h)
         raise Fatal(f"no field {name!r}")
 
@@ -342,7 +336,7 @@ class Run:
     def x11_first_frame(self):
         """The first frame of the program under Xvfb, cut out of the screen."""
         self.start_program("talviren-x11", wayland=False)
-        box = self.extents(self.frame())
+        box = extents(self.P, self.frame())
 
         def take(path):
             screen = self.out("e2e_x11_screen.png")
@@ -535,14 +529,14 @@ class Run:
             return None
 
         node = wait_for(shown, CHANGE_LIMIT_S, f"{what} on the AT-SPI desktop")
-        bx, by, bw, bh = self.extents(node)
+        bx, by, bw, bh = extents(self.P, node)
         c.equal((w, h), (bw, bh), f"{what}: the compositor's window is the box, no frame of Qt's")
         buttons = {n.name: n for n in walk(node) if n.getRole() == P.ROLE_PUSH_BUTTON}
         c.check("Fermer" in buttons, f"{what} has a close button, 'Fermer'",
                 f"its buttons: {sorted(buttons)}")
         if "Fermer" not in buttons:
             return None
-        fx, fy, fw, fh = self.extents(buttons["Fermer"])
+        fx, fy, fw, fh = extents(self.P, buttons["Fermer"])
         c.check(fy - by + fh <= 26 and bx + bw - (fx + fw) <= 8,
                 f"{what}: the close button at the right end of its title bar",
                 f"at {(fx - bx, fy - by)} in a box of {(bw, bh)}")

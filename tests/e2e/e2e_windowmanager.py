@@ -29,8 +29,9 @@ import time
 sys.dont_write_bytecode = True  # nothing is to be written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2ecommon import (BUTTONS, Checks, Fatal, atspi_application, missing_tools,  # noqa: E402
-                       program_environment, say, test_main, wait_for, walk)
+from e2ecommon import (BUTTONS, TITLE, WINDOW_SIZE, Checks, Fatal, atspi_application,  # noqa: E402
+                       extents, missing_tools, program_environment, say, test_main, top_level,
+                       wait_for, walk)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, SessionError, XSession  # noqa: E402
 
 STARTS = 20
@@ -38,9 +39,7 @@ OVERALL_LIMIT_S = 240
 APPEAR_LIMIT_S = 30
 CHANGE_LIMIT_S = 10
 
-TITLE = "TALVIREN Version 1.0"
 ABOUT_TITLE = " A propos"
-WINDOW_SIZE = (769, 566)
 ABOUT_SIZE = (401, 236)
 WINDOW_COLOUR = (77, 77, 57)  # the main window's backdrop
 ABOUT_COLOUR = (140, 132, 104)  # the About window's
@@ -152,27 +151,28 @@ class Run:
                  "openbox managing the screen")
         say("openbox manages the screen")
 
-    def extents(self, node):
-        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        return (e.x, e.y, e.width, e.height)
-
-    def top_level(self, app, name, size):
-        for child in app:
-            if child is not None and child.name == name and self.extents(child)[2:] == size:
-                return child
-        return None
+    def shown(self, pid, app, title, size, colour, what):
+        """The program's window of that title and size, once its first frame is on the
+        screen (by then the program has handled what the X server and the window manager
+        told it of the window's mapping), and its node on the AT-SPI desktop."""
+        window = self.x.window_named(pid, title)
+        wait_for(lambda: self.x.pixel(window, 8, size[1] - 8) == colour, CHANGE_LIMIT_S,
+                 f"{what}'s first frame")
+        node = wait_for(lambda: top_level(self.pyatspi, app, title, size), CHANGE_LIMIT_S,
+                        f"{what} on the AT-SPI desktop")
+        return window, node
 
     def told(self, frame):
         """The places the screen reader is told: the window's, the sex selector's and the
         buttons', by name."""
         P = self.pyatspi
-        places = {"window": self.extents(frame)}
+        places = {"window": extents(self.pyatspi, frame)}
         for node in walk(frame):
             role = node.getRole()
             if role == P.ROLE_COMBO_BOX:
-                places["sex selector"] = self.extents(node)
+                places["sex selector"] = extents(self.pyatspi, node)
             elif role == P.ROLE_PUSH_BUTTON and node.name in BUTTONS:
-                places[node.name] = self.extents(node)
+                places[node.name] = extents(self.pyatspi, node)
         return places
 
     def one_start(self, number):
@@ -186,13 +186,8 @@ class Run:
         try:
             pyatspi, app = atspi_application(self.session, program, APPEAR_LIMIT_S)
             self.pyatspi = pyatspi
-            window = self.x.window_named(program.pid, TITLE)
-            # Its first frame on the screen: by then the program has handled what the X
-            # server and the window manager told it of the window's mapping.
-            wait_for(lambda: self.x.pixel(window, 8, WINDOW_SIZE[1] - 8) == WINDOW_COLOUR,
-                     CHANGE_LIMIT_S, "the main window's first frame")
-            frame = wait_for(lambda: self.top_level(app, TITLE, WINDOW_SIZE), CHANGE_LIMIT_S,
-                             "the main window on the AT-SPI desktop")
+            window, frame = self.shown(program.pid, app, TITLE, WINDOW_SIZE, WINDOW_COLOUR,
+                                       "the main window")
 
             real = self.x.place(window)
             c.equal(real, centred(WINDOW_SIZE) + WINDOW_SIZE,
@@ -248,15 +243,12 @@ class Run:
         c = self.checks
         x, y, w, h = offset(BUTTON_PICTURES["A propos"], at)
         self.x.click(x + w // 2, y + h // 2)
-        about = self.x.window_named(pid, ABOUT_TITLE)
-        wait_for(lambda: self.x.pixel(about, 8, ABOUT_SIZE[1] - 8) == ABOUT_COLOUR,
-                 CHANGE_LIMIT_S, "the About window's first frame")
-        node = wait_for(lambda: self.top_level(app, ABOUT_TITLE, ABOUT_SIZE), CHANGE_LIMIT_S,
-                        "the About window on the AT-SPI desktop")
+        about, node = self.shown(pid, app, ABOUT_TITLE, ABOUT_SIZE, ABOUT_COLOUR,
+                                 "the About window")
         real = self.x.place(about)
         c.equal(real, centred(ABOUT_SIZE) + ABOUT_SIZE,
                 f"start {number}: the About window's place on the screen")
-        c.equal(self.extents(node), real,
+        c.equal(extents(self.pyatspi, node), real,
                 f"start {number}: the About window's place told to the screen reader")
 
     def run(self):

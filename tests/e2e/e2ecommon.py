@@ -38,6 +38,9 @@ RESULT_FIELDS = (
 )
 # The button row, left to right.
 BUTTONS = ("Nouveau", "Calculer", "Imprimer", "Formules", "A propos", "Quitter")
+# The main window's title (the error box's too) and the size of its client area.
+TITLE = "TALVIREN Version 1.0"
+WINDOW_SIZE = (769, 566)
 
 
 def result_text(value):
@@ -168,6 +171,20 @@ def walk(node):
             continue
         yield child
         yield from walk(child)
+
+
+def extents(pyatspi, node):
+    """A node's place on the AT-SPI desktop: (x, y, width, height)."""
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+def top_level(pyatspi, app, name, size):
+    """The application's top-level window of that name and size, or None."""
+    for child in app:
+        if child is not None and child.name == name and extents(pyatspi, child)[2:] == size:
+            return child
+    return None
 
 
 def program_environment(session, region="fr_FR", **extra):
