@@ -102,13 +102,13 @@ settings="QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-} QT_QPA_FONTDIR=/usr/share/fonts/t
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 args=("$@")
+name=$(basename "$program")
 log=
-if [[ "$(basename "$program")" == tst_* ]] && [[ " $* " != *" -o "* ]]; then
+if [[ "$name" == tst_* ]] && [[ " $* " != *" -o "* ]]; then
     log=$(mktemp "${TMPDIR:-/tmp}/talviren-test-log.XXXXXX")
     args+=(-o "$(windows_path "$log"),txt")
 fi
 limit=${TALVIREN_WINE_LIMIT:-120}
-name=$(basename "$program")
 # One run of the program: its output and log shown, the status as the program's.
 run_once() {
     local output finished=1
